@@ -1,0 +1,88 @@
+#pragma once
+// The settings store of the client and the installer: one registry key, opened at start and kept
+// open, in the local-machine hive for administrators and the current-user hive otherwise. Every
+// setting is a getter and a setter over one value; most getters write the default when it is missing.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/registry.h"
+
+extern const char VersionString[];  // "v2.1.3"
+extern const char ServiceName[];    // the client's NT service
+extern const char kSettingsKeyPath[];
+
+class TGlobals {
+public:
+    // Opens kSettingsKeyPath under the hive that UserIsAdmin picks.
+    TGlobals();
+    // Opens another key under a given hive (tests and tools).
+    TGlobals(HKEY root, const std::string& keyPath);
+    ~TGlobals();
+    TGlobals(const TGlobals&) = delete;
+    TGlobals& operator=(const TGlobals&) = delete;
+
+    const std::string KeyPath;
+    // Shared by the whole program; whoever moves it to another root or key restores it before returning.
+    ui::Registry Registry;
+
+    std::string GetUsername();
+    void SetUsername(const std::string& value);
+    std::string GetPassword();
+    void SetPassword(const std::string& value);
+    bool GetAltPort();
+    void SetAltPort(bool value);
+    bool GetUseProxy();
+    void SetUseProxy(bool value);
+    std::string GetProxyAddress();
+    void SetProxyAddress(const std::string& value);
+    std::string GetProxyPort();
+    void SetProxyPort(const std::string& value);
+    std::string GetProxyUsername();
+    void SetProxyUsername(const std::string& value);
+    std::string GetProxyPassword();
+    void SetProxyPassword(const std::string& value);
+    bool GetProxyAuth();
+    void SetProxyAuth(bool value);
+
+    // Where the update server and the service's web site live (deployment settings).
+    std::string GetServerHost();
+    void SetServerHost(const std::string& value);
+    std::string GetWebHost();
+    void SetWebHost(const std::string& value);
+    // The scrambling key the update server expects; empty or missing means the built-in default.
+    std::string GetRequestKey();
+
+    // A stored secret (the account, proxy and tray passwords): protected with the machine's data
+    // protection where the system has it, else (and as written by older versions) plain base64.
+    std::string ReadSecret(const std::string& name);
+    void WriteSecret(const std::string& name, const std::string& text);
+
+    // Request encoding; ScrambleRequest uses the configured key.
+    std::string EscapeUrlChars(std::string_view text) const;
+    std::string XorWithKey(std::string_view text, std::string_view key) const;
+    std::string ScrambleRequest(std::string_view url);
+    std::string EncodeBase64Safe(std::string_view text) const;
+    std::string DecodeBase64Safe(std::string_view text) const;
+    int ParseReplyCode(std::string_view reply) const;
+
+    static bool IsWinNT();
+
+private:
+    std::string ReadStringDefault(const std::string& name, const std::string& fallback);
+    bool ReadBoolDefault(const std::string& name, bool fallback);
+};
+
+// The process-wide store, created before the update engine and freed after it.
+extern TGlobals* GlobalSettings;
+void CreateGlobalSettings();
+void FreeGlobalSettings();
+
+// True when the Administrators group is an enabled group of the caller's token.
+bool UserIsAdmin();
+// The test of UserIsAdmin over a token's groups: deny-only and disabled groups are no membership.
+bool TokenGroupsHaveAdmins(const TOKEN_GROUPS& groups, PSID admins);
+
+// True when the text is non-empty and every byte is a digit in the user's locale.
+bool AllDigits(std::string_view text);

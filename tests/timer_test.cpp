@@ -1,0 +1,67 @@
+// The timer's rules, with the message loop driven by the test.
+#include "ui/timer.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "ui/application.h"
+
+namespace {
+
+// Pumps messages for the given time and returns when.
+void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        ui::Application::Get().ProcessMessages();
+        Sleep(5);
+    }
+}
+
+TEST(Timer, FiresWhileEnabled) {
+    ui::Timer timer(50, true);
+    int fired = 0;
+    timer.OnTimer = [&](ui::Timer&) { ++fired; };
+    PumpFor(400);
+    EXPECT_GE(fired, 3);
+    timer.SetEnabled(false);
+    int before = fired;
+    PumpFor(200);
+    EXPECT_EQ(fired, before);
+}
+
+TEST(Timer, IntervalZeroNeverFires) {
+    ui::Timer timer(0, true);
+    int fired = 0;
+    timer.OnTimer = [&](ui::Timer&) { ++fired; };
+    PumpFor(200);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(Timer, EnablingAnEnabledTimerDoesNotRestartIt) {
+    ui::Timer timer(300, true);
+    DWORD start = GetTickCount(), firstAt = 0;
+    timer.OnTimer = [&](ui::Timer& t) {
+        if (!firstAt) firstAt = GetTickCount() - start;
+        t.SetEnabled(false);
+    };
+    PumpFor(200);
+    timer.SetEnabled(true);  // already enabled: the first tick stays due at about 300 ms
+    PumpFor(300);
+    EXPECT_GT(firstAt, 0u);
+    EXPECT_LT(firstAt, 450u);
+}
+
+TEST(Timer, NewIntervalRestartsARunningTimer) {
+    ui::Timer timer(300, true);
+    DWORD start = GetTickCount(), firstAt = 0;
+    timer.OnTimer = [&](ui::Timer& t) {
+        if (!firstAt) firstAt = GetTickCount() - start;
+        t.SetEnabled(false);
+    };
+    PumpFor(200);
+    timer.SetInterval(250);  // counts again from here: due at about 450 ms
+    PumpFor(450);
+    EXPECT_GE(firstAt, 420u);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+pellar_add_test(registry_test
+    SOURCES registry_test.cpp
+    LIBS pellar_ui)
+
+pellar_add_test(timer_test
+    SOURCES timer_test.cpp
+    LIBS pellar_ui)

@@ -1,0 +1,32 @@
+#pragma once
+// A message-only window owned by an object: timers, sockets and HTTP clients receive their
+// messages through one, on the thread that created it.
+#include <windows.h>
+
+#include <functional>
+
+namespace ui {
+
+class HiddenWindow {
+public:
+    using Handler = std::function<LRESULT(UINT msg, WPARAM wParam, LPARAM lParam)>;
+
+    explicit HiddenWindow(Handler handler);
+    ~HiddenWindow();
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    // What a handler returns for a message it does not handle.
+    LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) const {
+        return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    Handler handler_;
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace ui
