@@ -6,3 +6,7 @@ if(PELLAR_NATIVE)
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/update_server_test.py)
     set_tests_properties(update_server_test PROPERTIES TIMEOUT 120)
 endif()
+
+pellar_add_test(stored_hosts_test NATIVE
+    SOURCES stored_hosts_test.cpp
+    LIBS pellar_text)
