@@ -10,3 +10,15 @@ endif()
 pellar_add_test(stored_hosts_test NATIVE
     SOURCES stored_hosts_test.cpp
     LIBS pellar_text)
+
+# The service framework under Wine's service manager; the probe is the service it installs.
+if(NOT PELLAR_NATIVE)
+    add_executable(service_probe service_probe.cpp)
+    target_link_libraries(service_probe PRIVATE pellar_ui)
+endif()
+pellar_add_test(service_application_test SERIAL
+    SOURCES service_application_test.cpp
+    LIBS pellar_ui advapi32)
+if(NOT PELLAR_NATIVE)
+    add_dependencies(service_application_test service_probe)
+endif()
