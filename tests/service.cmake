@@ -13,7 +13,7 @@ pellar_add_test(stored_hosts_test NATIVE
 
 # The service framework under Wine's service manager; the probe is the service it installs.
 if(NOT PELLAR_NATIVE)
-    add_executable(service_probe service_probe.cpp)
+    add_executable(service_probe helpers/service_probe.cpp)
     target_link_libraries(service_probe PRIVATE pellar_ui)
 endif()
 pellar_add_test(service_application_test SERIAL
@@ -22,3 +22,7 @@ pellar_add_test(service_application_test SERIAL
 if(NOT PELLAR_NATIVE)
     add_dependencies(service_application_test service_probe)
 endif()
+
+pellar_add_test(service_text_test NATIVE
+    SOURCES service_text_test.cpp
+    LIBS pellar_text)
