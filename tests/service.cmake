@@ -15,6 +15,8 @@ pellar_add_test(stored_hosts_test NATIVE
 if(NOT PELLAR_NATIVE)
     add_executable(service_probe helpers/service_probe.cpp)
     target_link_libraries(service_probe PRIVATE pellar_ui)
+    # The running window program as the service and the other lives see it.
+    add_executable(program_window_stub helpers/program_window_stub.cpp)
 endif()
 pellar_add_test(service_application_test SERIAL
     SOURCES service_application_test.cpp
