@@ -5,10 +5,25 @@ namespace {
 // How often the program file is tried, about a second apart, before the script gives up on it.
 const int kDeleteTries = 30;
 
+// How long the helper that removes the folder waits for the script to end (ping's count).
+const int kFolderRemovalPause = 3;
+
 // The command interpreter expands "%" in a batch line; a path holding one must stay as it is.
 std::string Quoted(std::string_view path) {
     std::string text = "\"";
     for (char c : path) {
+        text.push_back(c);
+        if (c == '%') text.push_back('%');
+    }
+    return text + "\"";
+}
+
+// A quoted path inside a quoted command: the script's own reading sees it unquoted, so its
+// special characters are escaped for that reading.
+std::string NestedQuoted(std::string_view path) {
+    std::string text = "\"";
+    for (char c : path) {
+        if (c == '&' || c == '|' || c == '<' || c == '>' || c == '^') text.push_back('^');
         text.push_back(c);
         if (c == '%') text.push_back('%');
     }
@@ -36,7 +51,11 @@ std::string RemoveBatchText(std::string_view folder, std::string_view file) {
         "del Events.log",
         "del ReadMe.txt",
         "cd ..",
-        "del " + Quoted(folderText + "Rem.bat") + " & rmdir " + Quoted(folder),
+        // The interpreter may hold this file open until the script ends, and a folder that still
+        // holds it cannot be removed: a helper started first removes the folder after a pause.
+        "start \"\" /b cmd /c \"ping -n " + std::to_string(kFolderRemovalPause) + " 127.0.0.1 > nul & rmdir " +
+            NestedQuoted(folder) + "\"",
+        "del " + Quoted(folderText + "Rem.bat"),
     };
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";

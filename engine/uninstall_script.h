@@ -5,6 +5,6 @@
 
 // Rem.bat for the program folder (with its trailing backslash) and the executable's file name:
 // it waits (bounded, pausing between tries) until the program file can be deleted, deletes the
-// readme and "Events.log", then itself and the folder on one line that the command interpreter has
-// already read. The folder stays while it holds other files (the log files).
+// readme and "Events.log", starts a helper that removes the folder once the script has ended, and
+// deletes itself. The folder stays while it holds other files (the log files).
 std::string RemoveBatchText(std::string_view folder, std::string_view file);

@@ -61,3 +61,19 @@ add_dependencies(tasks_test recorder)
 pellar_add_stub_test(update_engine_test
     SOURCES update_engine_test.cpp
     LIBS pellar_engine)
+
+# A window of class "TPellar" that records the messages the program's lives send it.
+if(NOT TARGET program_window_stub)
+    add_executable(program_window_stub helpers/program_window_stub.cpp)
+endif()
+
+pellar_add_test(program_entry_test SERIAL
+    SOURCES program_entry_test.cpp
+    LIBS pellar_engine)
+add_dependencies(program_entry_test Pellar20 program_window_stub)
+
+pellar_add_test(uninstall_test SERIAL
+    SOURCES uninstall_test.cpp
+    LIBS pellar_engine
+    TIMEOUT 600)
+add_dependencies(uninstall_test Pellar20 program_window_stub test_service)

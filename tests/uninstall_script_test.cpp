@@ -35,15 +35,18 @@ TEST(UninstallScript, Lines) {
         "del Events.log",
         "del ReadMe.txt",
         "cd ..",
-        "del \"D:\\Apps\\Orvane Pellar\\Rem.bat\" & rmdir \"D:\\Apps\\Orvane Pellar\\\"",
+        "start \"\" /b cmd /c \"ping -n 3 127.0.0.1 > nul & rmdir \"D:\\Apps\\Orvane Pellar\\\"\"",
+        "del \"D:\\Apps\\Orvane Pellar\\Rem.bat\"",
     };
     EXPECT_EQ(lines, expected);
 }
 
-TEST(UninstallScript, PercentSignsInPathsStayLiteral) {
-    std::string text = RemoveBatchText("C:\\100%x\\", "a%b.exe");
-    EXPECT_NE(text.find("cd \"C:\\100%%x\\\""), std::string::npos);
+TEST(UninstallScript, SpecialCharactersInPathsStayLiteral) {
+    std::string text = RemoveBatchText("C:\\100% & more\\", "a%b.exe");
+    EXPECT_NE(text.find("cd \"C:\\100%% & more\\\""), std::string::npos);
     EXPECT_NE(text.find("del \"a%%b.exe\""), std::string::npos);
+    // Inside the helper's quoted command the path is read unquoted by the script: escaped there.
+    EXPECT_NE(text.find("rmdir \"C:\\100%% ^& more\\\"\""), std::string::npos);
 }
 
 }  // namespace
