@@ -1,0 +1,101 @@
+#pragma once
+// A settings store on a test key, an update engine in a fresh program folder, and a front end that
+// records what the engine asks of it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/front_end.h"
+#include "engine/settings.h"
+#include "engine/update_engine.h"
+#include "engine_test_support.h"
+#include "ui/timer.h"
+
+namespace test_support {
+
+const char kEngineTestKey[] = "Software\\Halvorn\\PellarEngineTest";
+
+class TRecordingFrontEnd : public TFrontEnd {
+public:
+    explicit TRecordingFrontEnd(bool windowProgram) : windowProgram_(windowProgram) {}
+
+    bool IsWindowProgram() const override { return windowProgram_; }
+    void AddLogLine(const std::string& message) override { Lines.push_back(message); }
+    void RequestStarting() override { ++RequestsStarted; }
+    void RequestFinished() override { ++RequestsFinished; }
+    void SetTrayHint(const std::string& hint) override { TrayHint = hint; }
+    void SetIPMode(bool internal) override { IPModes.push_back(internal); }
+    void SetItemIcon(TUpdateItem& item, int icon) override { Icons[&item] = icon; }
+    TUpdateItem* FindItem(const std::string& name, bool isGroup) override {
+        for (TUpdateItem* item : Items)
+            if (ItemMatches && ItemMatches(*item, name, isGroup)) return item;
+        return nullptr;
+    }
+    ui::Timer& RetryTimer() override { return Retry; }
+    bool Stopping() override { return StopWaiting || TFrontEnd::Stopping(); }
+    std::string ExpiredMessage() override { return windowProgram_ ? "expired" : ""; }
+    void Terminate() override { ++Terminations; }
+    void ExitProgram() override { ++Exits; }
+    void ExternalUpdateChanged(const std::string& ms) override { ExternalUpdates.push_back(ms); }
+    void SmoothScrollingChanged(bool on) override { SmoothScrolling.push_back(on); }
+    int ConsolePanelHeight() override { return 129; }
+
+    bool Logged(const std::string& line) const {
+        for (const std::string& l : Lines)
+            if (l == line) return true;
+        return false;
+    }
+
+    std::vector<std::string> Lines;
+    int RequestsStarted = 0, RequestsFinished = 0, Terminations = 0, Exits = 0;
+    std::string TrayHint;
+    std::vector<bool> IPModes;
+    std::map<TUpdateItem*, int> Icons;
+    std::vector<TUpdateItem*> Items;
+    std::function<bool(TUpdateItem&, const std::string&, bool)> ItemMatches;
+    ui::Timer Retry{60000, false};
+    bool StopWaiting = false;
+    std::vector<std::string> ExternalUpdates;
+    std::vector<bool> SmoothScrolling;
+
+private:
+    bool windowProgram_;
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WipeKey();
+        GlobalSettings = new TGlobals(HKEY_CURRENT_USER, kEngineTestKey);
+        folder_ = FreshFolder("engine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) + "\\";
+    }
+    void TearDown() override {
+        FreeUpdateEngine();
+        FreeGlobalSettings();
+        WipeKey();
+        RemoveTree(folder_.substr(0, folder_.size() - 1));
+    }
+    static void WipeKey() { ui::Registry(HKEY_CURRENT_USER).DeleteKey(kEngineTestKey); }
+
+    // The engine of a program started with these arguments, run by a recording front end.
+    TPellarGlobals& StartEngine(std::vector<std::string> arguments = {}, bool windowProgram = true) {
+        FreeUpdateEngine();
+        UpdateEngine = new TPellarGlobals(folder_, arguments);
+        front_ = std::make_unique<TRecordingFrontEnd>(windowProgram);
+        UpdateEngine->SetFrontEnd(front_.get());
+        return *UpdateEngine;
+    }
+    std::string UserLog() const { return folder_ + "Pellar - " + UpdateEngine->UserName() + ".log"; }
+    std::string ServiceLog() const { return folder_ + "Service.log"; }
+    ui::Registry& Settings() { return GlobalSettings->Registry; }
+
+    std::string folder_;
+    std::unique_ptr<TRecordingFrontEnd> front_;
+};
+
+}  // namespace test_support
