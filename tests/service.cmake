@@ -16,7 +16,13 @@ if(NOT PELLAR_NATIVE)
     add_executable(service_probe helpers/service_probe.cpp)
     target_link_libraries(service_probe PRIVATE pellar_ui)
     # The running window program as the service and the other lives see it.
-    add_executable(program_window_stub helpers/program_window_stub.cpp)
+    if(NOT TARGET program_window_stub)
+        add_executable(program_window_stub helpers/program_window_stub.cpp)
+    endif()
+    # Installs, starts, stops and removes the client's service and stores a password, for the
+    # end-to-end tests and the demonstration.
+    add_executable(service_tool helpers/service_tool.cpp)
+    target_link_libraries(service_tool PRIVATE pellar_engine)
 endif()
 pellar_add_test(service_application_test SERIAL
     SOURCES service_application_test.cpp
