@@ -639,7 +639,6 @@ void THttpClient::EndOfHeader() {
 void THttpClient::BeginBody() {
     int len = receiveCount_;
     receiveCount_ = 0;
-    receiveBuffer_[0] = 0;
     if (len > 0) StoreBodyData(receiveBuffer_, len);
 }
 

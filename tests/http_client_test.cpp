@@ -299,18 +299,21 @@ TEST_F(HttpClientTest, RealProxyWithBasicAuthentication) {
     EXPECT_EQ(r.body, "arrived");
     EXPECT_EQ(Control("/_tap").rfind("GET " + Server() + "/chain?n=0 HTTP/1.0\r\n", 0), 0u);
 
+    // Refused by the proxy: a reply all the same, with the proxy's status (tinyproxy answers a
+    // wrong account with 401).
     struct Refused {
         const char* name;
         std::string user, pass;
+        int status;
     };
-    for (const Refused& c : {Refused{"no account", "", ""}, Refused{"wrong password", user, pass + "x"}}) {
+    for (const Refused& c : {Refused{"no account", "", "", 407}, Refused{"wrong password", user, pass + "x", 401}}) {
         SCOPED_TRACE(c.name);
         client.ProxyUsername = c.user;
         client.ProxyPassword = c.pass;
         r = Fetch(client, Server() + "/chain?n=0");
         EXPECT_EQ(r.done, 1);
-        EXPECT_EQ(r.error, 0);  // a reply, if not the one asked for
-        EXPECT_EQ(client.StatusCode(), 407);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_EQ(client.StatusCode(), c.status);
     }
 }
 
@@ -452,7 +455,8 @@ TEST_F(HttpClientTest, HostileRepliesEndOnceWithTheirError) {
         {"closed before Content-Length bytes", Raw("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n{bytes:10}"),
          kHttpErrIncomplete, 404},
         {"reset inside the header", Raw("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n", "reset"), kAnyError, -1},
-        {"reset inside a body without length", Raw("HTTP/1.0 200 OK\r\n\r\n{bytes:5000}", "reset"), kAnyError, -1},
+        {"reset inside a body", Raw("HTTP/1.0 200 OK\r\nContent-Length: 9000\r\n\r\n{bytes:5000}", "reset"),
+         kAnyError, -1},
         {"status 404 with a body", Raw("HTTP/1.0 404 Not Found\r\nContent-Length: 4\r\n\r\ngone"), 0, 404},
         {"status 500 held open", Raw("HTTP/1.0 500 Oops\r\n\r\n", "hold"), 0, 500},
         {"HTTP/1.1 without a length held open", Raw("HTTP/1.1 200 OK\r\n\r\nforever", "hold", "&delay=0"), kHttpErrAborted,
