@@ -204,11 +204,8 @@ void THttpClient::StartRequest(THttpRequest kind) {
     timer_->SetInterval(static_cast<unsigned>(std::clamp(Timeout, 1, 24 * 3600)) * 1000u);
     timer_->SetEnabled(true);
 
-    std::string proto, user, pass, host, port, path;
-    ParseURL(URL, proto, user, pass, host, port, path);
-    docName_ = DocNameOf(path);
     if (!SetTarget(URL, true)) {
-        Fail(kHttpErrNotHttp, "Protocol not supported: " + proto);
+        Fail(kHttpErrNotHttp, "Protocol not supported: " + URL.substr(0, URL.find(':')));
         return;
     }
     ConnectToHost();
@@ -222,6 +219,7 @@ bool THttpClient::SetTarget(const std::string& url, bool atStart) {
     if (atStart) {
         if (!user.empty()) Username = user;
         if (!pass.empty()) Password = pass;
+        docName_ = DocNameOf(path);
     }
     if (!proto.empty() && Lower(proto) != "http") return false;
     if (path.empty() || path[0] == '?') path = "/" + path;
@@ -269,6 +267,7 @@ void THttpClient::ResetReply() {
     receiveBuffer_[0] = 0;
     nextData_ = nullptr;
     headerLines_ = 0;
+    headerBytes_ = 0;
     bodyChunks_ = 0;
     headerOpen_ = false;
     headerDone_ = false;
@@ -432,7 +431,12 @@ void THttpClient::CloseConnection() {
     try {
         if (socket_->State() != wsClosed) socket_->Close();
     } catch (const std::exception&) {
-        // A handle the library will not close cannot be helped here; the next connect reports it.
+        // closesocket failed: the socket has already let go of the handle, and a second close
+        // only marks it closed, so that the next request can bind and connect again.
+        try {
+            socket_->Close();
+        } catch (const std::exception&) {
+        }
     }
     quietClose_ = false;
     connected_ = false;
@@ -543,6 +547,11 @@ void THttpClient::ParseHeaderLine(const char* data, int len) {
     }
     if (line.empty()) {
         EndOfHeader();
+        return;
+    }
+    headerBytes_ += len + static_cast<int>(lineEnd_.size());
+    if (headerBytes_ > kMaxHeaderSize) {
+        Fail(kHttpErrLineTooLong, "HTTP header too long");
         return;
     }
     receivedHeader_.push_back(line);

@@ -149,6 +149,8 @@ private:
     using NextDataHandler = void (THttpClient::*)(const char* data, int len);
 
     static constexpr int kReceiveSize = 8192;
+    // A header block larger than this is refused: a server must not grow the header list without end.
+    static constexpr int kMaxHeaderSize = 65536;
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void Post(UINT msg, uint32_t token);
@@ -206,6 +208,7 @@ private:
     std::string lineEnd_;   // its line end as received
     NextDataHandler nextData_ = nullptr;
     int headerLines_ = 0;
+    int headerBytes_ = 0;
     int bodyChunks_ = 0;
     bool sendingBody_ = false;
     int64_t receivedCount_ = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "net/net_socket.h"
@@ -449,6 +450,7 @@ TEST_F(HttpClientTest, HostileRepliesEndOnceWithTheirError) {
          kHttpErrLineTooLong, 404},
         {"header line of 8191 bytes before CR LF",
          Raw("HTTP/1.0 200 OK\r\nX: {pad:8188}\r\nContent-Length: 2\r\n\r\nok", "hold"), kHttpErrLineTooLong, 404},
+        {"header without end", Raw("HTTP/1.0 200 OK\r\n{lines:100000}", "hold"), kHttpErrLineTooLong, 404},
         {"nothing at all", Raw(""), kHttpErrIncomplete, 404},
         {"closed inside the header", Raw("HTTP/1.0 200 OK\r\nContent-Ty"), kHttpErrIncomplete, 404},
         {"closed before the blank line", Raw("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n"), kHttpErrIncomplete, 404},
@@ -733,6 +735,44 @@ TEST_F(HttpClientTest, RequestDoneMayFreeOrRestartTheClient) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"arrived", "arrived", "arrived"}));
 }
 
+std::vector<HWND> HiddenWindows() {
+    std::vector<HWND> windows;
+    for (HWND w = nullptr; (w = FindWindowExA(HWND_MESSAGE, w, "PellarHiddenWindow", nullptr)) != nullptr;) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId()) windows.push_back(w);
+    }
+    return windows;
+}
+
+// A client freed in the middle of a request reports nothing afterwards and leaves no window.
+TEST_F(HttpClientTest, FreedWhileBusy) {
+    struct Case {
+        const char* name;
+        std::string url;
+        THttpClientState freeIn;
+    };
+    const Case cases[] = {
+        {"during the name lookup", "http://localhost:" + Env("PELLAR_HTTP_PORT") + "/hang", hcsResolving},
+        {"waiting for the reply", Server() + "/hang", hcsAwaitingHeader},
+        {"inside the body", Raw("HTTP/1.0 200 OK\r\n\r\n{pad:100}", "close", "&chunk=1&gap=30"), hcsAwaitingBody},
+    };
+    const size_t before = HiddenWindows().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int done = 0;
+        auto client = std::make_unique<THttpClient>();
+        client->OnRequestDone = [&](THttpClient&, THttpRequest, uint16_t) { ++done; };
+        client->URL = c.url;
+        client->StartGet();
+        EXPECT_TRUE(PumpUntil([&] { return client->State() == c.freeIn; }));
+        client.reset();
+        Pump(300);
+        EXPECT_EQ(done, 0);
+    }
+    EXPECT_EQ(HiddenWindows().size(), before);
+}
+
 // Notices posted to the client's window by anyone else change nothing.
 TEST_F(HttpClientTest, ForeignNoticesAreIgnored) {
     THttpClient client;
@@ -743,12 +783,7 @@ TEST_F(HttpClientTest, ForeignNoticesAreIgnored) {
     ASSERT_TRUE(PumpUntil([&] { return client.State() == hcsAwaitingHeader; }));
 
     // Every hidden window of this process, with this client named and not.
-    std::vector<HWND> windows;
-    for (HWND w = nullptr; (w = FindWindowExA(HWND_MESSAGE, w, "PellarHiddenWindow", nullptr)) != nullptr;) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == GetCurrentProcessId()) windows.push_back(w);
-    }
+    const std::vector<HWND> windows = HiddenWindows();
     ASSERT_FALSE(windows.empty());
     for (HWND w : windows)
         for (UINT msg = WM_USER + 1; msg <= WM_USER + 3; ++msg)

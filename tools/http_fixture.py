@@ -8,7 +8,8 @@ also hostile ones. Paths (the request line may carry the full URL, as it does th
         sends R (percent-decoded) after MS milliseconds, in pieces of N bytes with GAP milliseconds
         between them, then: close (default), hold (keep the connection until the client closes it),
         reset (abortive close). In R, {port} becomes this server's port, {pad:N} N letters "a",
-        {bytes:N} N bytes of the test pattern (byte i is (7 * i + 3) mod 256).
+        {bytes:N} N bytes of the test pattern (byte i is (7 * i + 3) mod 256), {lines:N} N header
+        lines "X-Filler: aaaaaaaa".
   /chain?n=K[&abs=1]   K relocations ("302", a "Location" to /chain?n=K-1) before a 200 "arrived"
   /loop                relocates to itself for ever
   /hang                reads the request and never answers
@@ -79,9 +80,11 @@ def expand(reply):
             return str(server_port).encode()
         if name == b"pad":
             return b"a" * int(arg)
+        if name == b"lines":
+            return b"X-Filler: aaaaaaaa\r\n" * int(arg)
         return pattern(int(arg))
 
-    return re.sub(rb"\{(port|pad|bytes)(?::(\d+))?\}", sub, reply)
+    return re.sub(rb"\{(port|pad|bytes|lines)(?::(\d+))?\}", sub, reply)
 
 
 def hold(sock):
