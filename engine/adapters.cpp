@@ -8,6 +8,7 @@
 
 #include "engine/settings.h"
 #include "engine/update_engine.h"
+#include "net/resolve.h"
 
 namespace {
 
@@ -19,8 +20,14 @@ std::string FieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
-// The addresses of the local host name, for systems without an adapter table.
-std::vector<std::string> LocalIPList() { return {}; }
+// The addresses of the local host name; none when the socket library cannot be used.
+std::vector<std::string> LocalAddresses() {
+    try {
+        return LocalIPList();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 }  // namespace
 
@@ -41,7 +48,7 @@ void TPellarGlobals::LoadAdapterLibrary() {
 std::vector<std::string> TPellarGlobals::GetAdapterIPs(bool verbose) {
     std::vector<std::string> addresses;
     if (!getAdaptersInfo_) {
-        for (const std::string& address : LocalIPList()) addresses.push_back(verbose ? address + kUnidentified : address);
+        for (const std::string& address : LocalAddresses()) addresses.push_back(verbose ? address + kUnidentified : address);
         return addresses;
     }
     ULONG size = 0;

@@ -5,6 +5,8 @@
 #include "components/markup_text.h"
 #include "engine/schedule.h"
 #include "engine/settings.h"
+#include "net/http_client.h"
+#include "net/stream.h"
 
 TPellarGlobals* UpdateEngine = nullptr;
 

@@ -15,11 +15,18 @@
 #include "ui/timer.h"
 
 class THttpClient;
+class TMemoryStream;
 class TUpdateItem;
+enum class THttpRequest : uint8_t;
 
 // Pseudo error codes that SendRequest hands to a client's request-done handler.
 constexpr int ErrScheduleBlocked = 666;
 constexpr int ErrBadAdapter = 667;
+// The request could not be started (the client raised); it ends in the failure path like any other.
+constexpr int ErrStartFailed = 668;
+
+// The retry after a failed request.
+constexpr unsigned kRetryIntervalMs = 60000;
 
 class TPellarGlobals {
 public:
@@ -40,6 +47,7 @@ public:
     int ScheduleNoticeHour = -1;
     // The local time; tests set a clock of their own.
     std::function<SYSTEMTIME()> Clock;
+    std::unique_ptr<THttpClient> BatchClient;
 
     // The front end that runs the engine, or none (nullptr).
     void SetFrontEnd(TFrontEnd* frontEnd);
@@ -54,10 +62,15 @@ public:
     // Milliseconds until 30 seconds past the next full hour.
     int MsToTopOfHour();
 
-    // Batch update of the given rows (Host updates).
+    // The update query's fixed head: server, user name and escaped password.
+    std::string UpdateQuery();
+    // The request sent for a query: the chosen adapter's address added when one is set, scrambled.
+    std::string UpdateRequest(const std::string& query);
+    // Batch updates of the given rows, last row first, each batch within the bound. A run asked
+    // for while one is active (its waits handle messages) starts when that one has ended.
     void UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule);
     bool UpdateRunning() const { return runActive_; }
-    void BatchClientRequestDone(THttpClient& sender, int requestType, int error);
+    void BatchClientRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error);
     // The server retired this version: the box, the marker, the service removed, the program ended.
     void Retire(THttpClient& client);
 
@@ -121,8 +134,11 @@ private:
     bool BindLocalAddress(THttpClient& client);
     void StartRequest(THttpClient& client);
     void RunBatches(std::vector<TUpdateItem*>& items, bool obeySchedule);
+    bool BatchClientBusy() const;
+    // Walks a good batch reply; false when a row failed (its line unreadable, or no line for it).
+    bool HandleBatchReply(std::vector<TUpdateItem*>& failedRows);
     void FailBatch(const std::vector<TUpdateItem*>& rows, int error);
-    void FinishBatchReply(THttpClient& sender);
+    TUpdateItem* FindReplyRow(const std::string& name);
 
     std::string programFolder_;
     std::vector<std::string> arguments_;
@@ -130,6 +146,9 @@ private:
     TFrontEnd* frontEnd_ = nullptr;
     std::unique_ptr<TFrontEnd> noFrontEnd_;
     TLogFile logFile_;
+    std::unique_ptr<TMemoryStream> batchStream_;
+    // Set by Retire: the batch reply handler stops at once.
+    bool retired_ = false;
     std::unique_ptr<ui::Timer> logTrimTimer_;
     HMODULE ipHlpApiModule_ = nullptr;
     GetAdaptersInfoFunc getAdaptersInfo_ = nullptr;

@@ -77,3 +77,14 @@ pellar_add_test(uninstall_test SERIAL
     LIBS pellar_engine
     TIMEOUT 600)
 add_dependencies(uninstall_test Pellar20 program_window_stub test_service)
+
+# The engine against the stand-in update server on 127.0.0.1:8245, with the stand-in adapters and
+# a real tinyproxy (which asks for Basic authentication) on loopback.
+pellar_add_test(engine_updates_test SERIAL
+    SOURCES engine_updates_test.cpp
+    LIBS pellar_engine
+    LOCKS port8245
+    WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh -- ${CMAKE_SOURCE_DIR}/tools/with_tinyproxy.sh
+         ${CMAKE_COMMAND} -E env WINEDLLOVERRIDES=iphlpapi=n)
+set_target_properties(engine_updates_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_STUB_FOLDER})
+add_dependencies(engine_updates_test stub_iphlpapi recorder test_service)

@@ -11,18 +11,35 @@
 #include <vector>
 
 #include "engine/front_end.h"
+#include "engine/program_window.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
+#include "engine/update_item.h"
 #include "engine_test_support.h"
+#include "ui/hidden_window.h"
 #include "ui/timer.h"
 
 namespace test_support {
 
-const char kEngineTestKey[] = "Software\\Halvorn\\PellarEngineTest";
+// A settings key of each test program's own: test programs run side by side.
+inline std::string EngineTestKey() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name(path);
+    name = name.substr(name.find_last_of('\\') + 1);
+    return "Software\\Halvorn\\PellarTest-" + name.substr(0, name.find('.'));
+}
 
 class TRecordingFrontEnd : public TFrontEnd {
 public:
-    explicit TRecordingFrontEnd(bool windowProgram) : windowProgram_(windowProgram) {}
+    explicit TRecordingFrontEnd(bool windowProgram)
+        : windowProgram_(windowProgram), itemDoneWindow_([this](UINT msg, WPARAM wParam, LPARAM lParam) {
+              if (msg != WM_ITEMDONE) return itemDoneWindow_.Default(msg, wParam, lParam);
+              // As the window program does: only a row that is still alive is touched.
+              ItemsDone.push_back(wParam);
+              if (TUpdateItem* item = TUpdateItem::FromItemDone(wParam)) item->CancelRequest();
+              return LRESULT{0};
+          }) {}
 
     bool IsWindowProgram() const override { return windowProgram_; }
     void AddLogLine(const std::string& message) override { Lines.push_back(message); }
@@ -33,11 +50,16 @@ public:
     void SetItemIcon(TUpdateItem& item, int icon) override { Icons[&item] = icon; }
     TUpdateItem* FindItem(const std::string& name, bool isGroup) override {
         for (TUpdateItem* item : Items)
-            if (ItemMatches && ItemMatches(*item, name, isGroup)) return item;
+            if (item->Name == name && item->IsGroup == isGroup) return item;
         return nullptr;
     }
     ui::Timer& RetryTimer() override { return Retry; }
     bool Stopping() override { return StopWaiting || TFrontEnd::Stopping(); }
+    void ProcessMessages() override {
+        TFrontEnd::ProcessMessages();
+        if (WhileWaiting) WhileWaiting();
+    }
+    HWND ItemDoneWindow() override { return itemDoneWindow_.Handle(); }
     std::string ExpiredMessage() override { return windowProgram_ ? "expired" : ""; }
     void Terminate() override { ++Terminations; }
     void ExitProgram() override { ++Exits; }
@@ -57,21 +79,23 @@ public:
     std::vector<bool> IPModes;
     std::map<TUpdateItem*, int> Icons;
     std::vector<TUpdateItem*> Items;
-    std::function<bool(TUpdateItem&, const std::string&, bool)> ItemMatches;
     ui::Timer Retry{60000, false};
+    std::function<void()> WhileWaiting;  // runs whenever the engine handles messages while it waits
+    std::vector<WPARAM> ItemsDone;
     bool StopWaiting = false;
     std::vector<std::string> ExternalUpdates;
     std::vector<bool> SmoothScrolling;
 
 private:
     bool windowProgram_;
+    ui::HiddenWindow itemDoneWindow_;
 };
 
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         WipeKey();
-        GlobalSettings = new TGlobals(HKEY_CURRENT_USER, kEngineTestKey);
+        GlobalSettings = new TGlobals(HKEY_CURRENT_USER, EngineTestKey());
         folder_ = FreshFolder("engine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) + "\\";
     }
     void TearDown() override {
@@ -80,7 +104,7 @@ protected:
         WipeKey();
         RemoveTree(folder_.substr(0, folder_.size() - 1));
     }
-    static void WipeKey() { ui::Registry(HKEY_CURRENT_USER).DeleteKey(kEngineTestKey); }
+    static void WipeKey() { ui::Registry(HKEY_CURRENT_USER).DeleteKey(EngineTestKey()); }
 
     // The engine of a program started with these arguments, run by a recording front end.
     TPellarGlobals& StartEngine(std::vector<std::string> arguments = {}, bool windowProgram = true) {

@@ -10,27 +10,10 @@ namespace {
 
 using test_support::EngineFixture;
 using test_support::FileExists;
+using test_support::LogMessages;
+using test_support::WindowsUser;
 using test_support::ReadFileText;
 using test_support::WriteFileText;
-
-std::string WindowsUser() {
-    char name[256] = {};
-    DWORD size = sizeof(name);
-    GetUserNameA(name, &size);
-    return name;
-}
-
-// The message parts of a log text, without the time stamps.
-std::vector<std::string> Messages(const std::string& text) {
-    std::vector<std::string> messages;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        std::string line = text.substr(start, end - start);
-        size_t close = line.find("] ");
-        messages.push_back(close == std::string::npos ? line : line.substr(close + 2));
-    }
-    return messages;
-}
 
 SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD ms) {
     SYSTEMTIME t{};
@@ -75,7 +58,7 @@ TEST_F(EngineLog, EachLifeOpensItsFile) {
         EXPECT_TRUE(FileExists(ServiceLog())) << label;  // created in every life
         EXPECT_EQ(FileExists(UserLogPath()), c.userLogCreated) << label;
         std::string written = ReadFileText(c.serviceLogWritten ? ServiceLog() : UserLogPath());
-        EXPECT_EQ(Messages(written), startAndEnd) << label;
+        EXPECT_EQ(LogMessages(written), startAndEnd) << label;
         if (!c.serviceLogWritten) {
             EXPECT_EQ(ReadFileText(ServiceLog()), "") << label;
         }
@@ -87,7 +70,7 @@ TEST_F(EngineLog, LinesKeepMarkupAndGoToTheFrontEndToo) {
     std::string markup = "<img index=3> <a name=\"tos\" hint=\"Click\">x</a> & more";
     engine.Log(markup);
     EXPECT_EQ(front_->Lines.back(), markup);
-    std::vector<std::string> messages = Messages(ReadFileText(UserLogPath()));
+    std::vector<std::string> messages = LogMessages(ReadFileText(UserLogPath()));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], markup);
     FreeUpdateEngine();
@@ -125,7 +108,7 @@ TEST_F(EngineLog, TwoWritersAppendWithoutOverwriting) {
     std::vector<std::string> expected = {"***Logging started.***", "first one",
                                          "***Logging started.***", "second one",
                                          "***Logging ending.***",  "first two"};
-    EXPECT_EQ(Messages(ReadFileText(UserLogPath())), expected);
+    EXPECT_EQ(LogMessages(ReadFileText(UserLogPath())), expected);
 }
 
 TEST_F(EngineLog, TrimKeepsTheLastLimitBytes) {
@@ -158,7 +141,7 @@ TEST_F(EngineLog, TrimKeepsTheLastLimitBytes) {
         }
         // Lines still go to the end after a trim.
         engine.Log("after trim");
-        EXPECT_EQ(Messages(ReadFileText(UserLogPath())).back(), "after trim") << c.limitKb;
+        EXPECT_EQ(LogMessages(ReadFileText(UserLogPath())).back(), "after trim") << c.limitKb;
         FreeUpdateEngine();
     }
 }

@@ -3,8 +3,13 @@
 // loop running, and the helper programs built beside the tests.
 #include <windows.h>
 
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ui/application.h"
 
@@ -110,5 +115,98 @@ inline DWORD WaitProgram(HANDLE process, DWORD timeoutMs) {
     GetExitCodeProcess(process, &code);
     return code;
 }
+
+inline std::string WindowsUser() {
+    char name[256] = {};
+    DWORD size = sizeof(name);
+    GetUserNameA(name, &size);
+    return name;
+}
+
+// The messages of a log file's text, without their time stamps.
+inline std::vector<std::string> LogMessages(const std::string& text) {
+    std::vector<std::string> messages;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::string line = text.substr(start, end - start);
+        size_t close = line.find("] ");
+        messages.push_back(close == std::string::npos ? line : line.substr(close + 2));
+    }
+    return messages;
+}
+
+// A stand-in window program (class "TPellar", the given caption) that records the messages it
+// gets; it ends on WM_TERMINATEGUI, or with the object.
+class StandInWindow {
+public:
+    StandInWindow(const std::string& record, const std::string& caption) : record_(record) {
+        DeleteFileA(record.c_str());
+        process_ = StartProgram("\"" + ThisFolder() + "program_window_stub.exe\" \"" + record + "\" \"" + caption + "\"");
+        WaitFor([&] { return ReadFileText(record_).find("ready") != std::string::npos; }, 10000);
+        window_ = FindWindowA("TPellar", caption.c_str());
+    }
+    ~StandInWindow() {
+        if (IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
+        WaitProgram(process_, 5000);
+        if (process_) CloseHandle(process_);
+    }
+    StandInWindow(const StandInWindow&) = delete;
+    StandInWindow& operator=(const StandInWindow&) = delete;
+    std::string Record() const { return ReadFileText(record_); }
+    bool Alive() const { return IsWindow(window_); }
+
+private:
+    std::string record_;
+    HANDLE process_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+// Answers the message boxes of a caption, in any process, one after the other, and notes their texts.
+class BoxAnswerer {
+public:
+    BoxAnswerer(const std::string& caption, std::vector<int> answers)
+        : caption_(caption), answers_(answers.begin(), answers.end()) {
+        thread_ = std::thread([this] { Answer(); });
+    }
+    ~BoxAnswerer() {
+        done_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Answer() {
+        HWND handled = nullptr;
+        while (!done_) {
+            HWND box = FindWindowA("#32770", caption_.c_str());
+            if (box && box != handled && IsWindowVisible(box)) {
+                char text[1024] = {};
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+                int answer = IDCANCEL;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    texts_.push_back(text);
+                    if (!answers_.empty()) {
+                        answer = answers_.front();
+                        answers_.pop_front();
+                    }
+                }
+                PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+                handled = box;
+            }
+            Sleep(50);
+        }
+    }
+
+    std::string caption_;
+    std::deque<int> answers_;
+    std::vector<std::string> texts_;
+    std::mutex mutex_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 }  // namespace test_support

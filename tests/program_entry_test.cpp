@@ -13,6 +13,9 @@
 namespace {
 
 using test_support::FileExists;
+using test_support::LogMessages;
+using test_support::StandInWindow;
+using test_support::WindowsUser;
 using test_support::ReadFileText;
 using test_support::StartProgram;
 using test_support::ThisFolder;
@@ -21,47 +24,6 @@ using test_support::WaitProgram;
 using test_support::WriteFileText;
 
 const char kHandOver[] = "Pellar already running, switching to running copy.";
-
-std::string WindowsUser() {
-    char name[256] = {};
-    DWORD size = sizeof(name);
-    GetUserNameA(name, &size);
-    return name;
-}
-
-std::vector<std::string> Messages(const std::string& text) {
-    std::vector<std::string> messages;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        std::string line = text.substr(start, end - start);
-        size_t close = line.find("] ");
-        messages.push_back(close == std::string::npos ? line : line.substr(close + 2));
-    }
-    return messages;
-}
-
-// A running stand-in window program with the given caption; it ends with the object.
-class StandInWindow {
-public:
-    StandInWindow(const std::string& record, const std::string& caption) : record_(record) {
-        DeleteFileA(record.c_str());
-        process_ = StartProgram("\"" + ThisFolder() + "program_window_stub.exe\" \"" + record + "\" \"" + caption + "\"");
-        WaitFor([&] { return ReadFileText(record_).find("ready") != std::string::npos; }, 10000);
-        window_ = FindWindowA("TPellar", caption.c_str());
-    }
-    ~StandInWindow() {
-        if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
-        WaitProgram(process_, 5000);
-        if (process_) CloseHandle(process_);
-    }
-    std::string Record() const { return ReadFileText(record_); }
-    bool Exists() const { return window_ != nullptr; }
-
-private:
-    std::string record_;
-    HANDLE process_ = nullptr;
-    HWND window_ = nullptr;
-};
 
 class ProgramEntry : public ::testing::Test {
 protected:
@@ -108,14 +70,14 @@ TEST_F(ProgramEntry, ASecondStartHandsOverToTheRunningWindowOfItsVersion) {
         WriteFileText(UserLog(), earlier);
         WriteFileText(folder_ + "Service.log", earlier);
         StandInWindow window(folder_ + "record.txt", c.caption);
-        ASSERT_TRUE(window.Exists()) << label;
+        ASSERT_TRUE(window.Alive()) << label;
         EXPECT_EQ(Run(c.arguments), 0u) << label;
 
         bool updateAsked = window.Record().find("updateall 0 0") != std::string::npos;
         EXPECT_EQ(updateAsked, c.handsOver) << label;
         bool service = std::string(c.arguments) == "-service";
         std::string log = ReadFileText(service ? folder_ + "Service.log" : UserLog());
-        std::vector<std::string> messages = Messages(log);
+        std::vector<std::string> messages = LogMessages(log);
         if (c.handsOver) {
             // Start line, hand-over line, end line, after what was there: a hand-over does not trim.
             EXPECT_EQ(log.rfind(earlier, 0), 0u) << label;
@@ -133,7 +95,7 @@ TEST_F(ProgramEntry, ASecondStartHandsOverToTheRunningWindowOfItsVersion) {
 
 TEST_F(ProgramEntry, WithoutARunningWindowTheWindowProgramStarts) {
     EXPECT_EQ(Run(""), 0u);
-    std::vector<std::string> messages = Messages(ReadFileText(UserLog()));
+    std::vector<std::string> messages = LogMessages(ReadFileText(UserLog()));
     std::vector<std::string> expected = {"***Logging started.***", "***Logging ending.***"};
     EXPECT_EQ(messages, expected);
     EXPECT_TRUE(FileExists(folder_ + "Service.log"));

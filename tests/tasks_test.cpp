@@ -45,7 +45,7 @@ protected:
     // Writes task n as the options dialog does: all five values.
     void WriteTask(int n, const Task& task) {
         ui::Registry key(HKEY_CURRENT_USER);
-        ASSERT_TRUE(key.OpenKey(std::string(test_support::kEngineTestKey) + "\\Tasks\\" + std::to_string(n), true));
+        ASSERT_TRUE(key.OpenKey(test_support::EngineTestKey() + "\\Tasks\\" + std::to_string(n), true));
         key.WriteString("Name", "task " + std::to_string(n));
         key.WriteString("Command", task.command);
         key.WriteString("RunHow", task.runHow);

@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/settings.h"
@@ -22,9 +18,11 @@
 
 namespace {
 
+using test_support::BoxAnswerer;
 using test_support::FileExists;
 using test_support::FolderExists;
 using test_support::ReadFileText;
+using test_support::StandInWindow;
 using test_support::StartProgram;
 using test_support::ThisFolder;
 using test_support::WaitFor;
@@ -39,75 +37,6 @@ const char kAdminWarning[] =
     "Because the Orvane Pellar Service is installed, to continue uninstalling you will need to log in as a system "
     "administror.  Please do so if you wish to continue uninstaltion.";
 const char kComplete[] = "Uninstall complete.";
-
-// Answers the program's message boxes, in any process, one after the other, and notes their texts.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(std::vector<int> answers) : answers_(answers.begin(), answers.end()) {
-        thread_ = std::thread([this] { Answer(); });
-    }
-    ~BoxAnswerer() {
-        done_ = true;
-        thread_.join();
-    }
-    std::vector<std::string> Texts() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return texts_;
-    }
-
-private:
-    void Answer() {
-        HWND handled = nullptr;
-        while (!done_) {
-            HWND box = FindWindowA("#32770", kCaption);
-            if (box && box != handled && IsWindowVisible(box)) {
-                char text[1024] = {};
-                GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-                int answer = IDCANCEL;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    texts_.push_back(text);
-                    if (!answers_.empty()) {
-                        answer = answers_.front();
-                        answers_.pop_front();
-                    }
-                }
-                PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
-                handled = box;
-            }
-            Sleep(50);
-        }
-    }
-
-    std::deque<int> answers_;
-    std::vector<std::string> texts_;
-    std::mutex mutex_;
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
-
-// A running stand-in window program; it ends on WM_TERMINATEGUI or with the object.
-class StandInWindow {
-public:
-    StandInWindow(const std::string& record, const std::string& caption) : record_(record) {
-        DeleteFileA(record.c_str());
-        process_ = StartProgram("\"" + ThisFolder() + "program_window_stub.exe\" \"" + record + "\" \"" + caption + "\"");
-        WaitFor([&] { return ReadFileText(record_).find("ready") != std::string::npos; }, 10000);
-        window_ = FindWindowA("TPellar", caption.c_str());
-    }
-    ~StandInWindow() {
-        if (IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
-        WaitProgram(process_, 5000);
-        if (process_) CloseHandle(process_);
-    }
-    std::string Record() const { return ReadFileText(record_); }
-    bool Alive() const { return IsWindow(window_); }
-
-private:
-    std::string record_;
-    HANDLE process_ = nullptr;
-    HWND window_ = nullptr;
-};
 
 bool KeyExists(HKEY root, const std::string& path) { return ui::Registry(root).KeyExists("\\" + path); }
 
@@ -243,7 +172,7 @@ protected:
 TEST_F(UninstallHere, AnsweringNoChangesNothing) {
     InstallTestService(true);
     ProgramFolder folder("uninstall_no");
-    BoxAnswerer answerer({IDNO});
+    BoxAnswerer answerer(kCaption, {IDNO});
     Uninstall(folder.Path() + "Pellar20.exe", true);
     EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kQuestion});
     EXPECT_TRUE(NothingRemoved());
@@ -254,7 +183,7 @@ TEST_F(UninstallHere, AnsweringNoChangesNothing) {
 TEST_F(UninstallHere, ARunningServiceNeedsAnAdministrator) {
     InstallTestService(true);
     ProgramFolder folder("uninstall_not_admin");
-    BoxAnswerer answerer({IDOK});
+    BoxAnswerer answerer(kCaption, {IDOK});
     Uninstall(folder.Path() + "Pellar20.exe", false);
     EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kAdminWarning}) << "no question is asked";
     EXPECT_TRUE(NothingRemoved());
@@ -264,7 +193,7 @@ TEST_F(UninstallHere, ARunningServiceNeedsAnAdministrator) {
 TEST_F(UninstallHere, AStoppedServiceNeedsNoAdministrator) {
     InstallTestService(false);
     ProgramFolder folder("uninstall_stopped_service");
-    BoxAnswerer answerer({IDYES, IDOK});
+    BoxAnswerer answerer(kCaption, {IDYES, IDOK});
     Uninstall(folder.Path() + "Pellar20.exe", false);
     EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{kQuestion, kComplete}));
     EXPECT_TRUE(WaitFor([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
@@ -283,7 +212,7 @@ TEST_F(UninstallHere, AnEmptyProgramsFolderValueDeletesNothingAtTheDrivesRoot) {
     WriteFileText("C:\\Orvane\\keep.txt", "keep");
     {
         ProgramFolder folder("uninstall_no_programs");
-        BoxAnswerer answerer({IDYES, IDOK});
+        BoxAnswerer answerer(kCaption, {IDYES, IDOK});
         Uninstall(folder.Path() + "Pellar20.exe", true);
         EXPECT_EQ(answerer.Texts().size(), 2u);
     }
@@ -305,7 +234,7 @@ TEST_F(UninstallHere, EndToEnd) {
     StandInWindow otherVersion(folder + "other.txt", "Orvane Pellar v2.0.0");
     ASSERT_TRUE(running.Alive());
 
-    BoxAnswerer answerer({IDYES, IDOK});
+    BoxAnswerer answerer(kCaption, {IDYES, IDOK});
     HANDLE process = StartProgram("\"" + program + "\" -uninstall", folder);
     EXPECT_EQ(WaitProgram(process, 60000), 0u);
     CloseHandle(process);
