@@ -34,3 +34,17 @@ endif()
 pellar_add_test(service_text_test NATIVE
     SOURCES service_text_test.cpp
     LIBS pellar_text)
+
+# The service object in this process against the stand-in server on 127.0.0.1:8245 and the
+# stand-in adapters; it runs beside the stand-in library, where the stand-in window must be too.
+if(NOT PELLAR_NATIVE)
+    pellar_add_test(pellar_service_test SERIAL
+        SOURCES pellar_service_test.cpp
+        LIBS pellar_service
+        LOCKS port8245
+        WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh -- ${CMAKE_COMMAND} -E env WINEDLLOVERRIDES=iphlpapi=n)
+    set_target_properties(pellar_service_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_STUB_FOLDER})
+    add_custom_command(TARGET program_window_stub POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:program_window_stub> ${PELLAR_STUB_FOLDER}/)
+    add_dependencies(pellar_service_test stub_iphlpapi program_window_stub)
+endif()
