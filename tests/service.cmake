@@ -48,3 +48,13 @@ if(NOT PELLAR_NATIVE)
         COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:program_window_stub> ${PELLAR_STUB_FOLDER}/)
     add_dependencies(pellar_service_test stub_iphlpapi program_window_stub)
 endif()
+
+# The real Pellar20.exe as a service under Wine's service manager, against the stand-in server.
+if(NOT PELLAR_NATIVE)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME service_e2e_test
+             COMMAND ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh --
+                     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/service_e2e_test.py
+                     ${CMAKE_BINARY_DIR} $<TARGET_FILE:Pellar20> ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(service_e2e_test PROPERTIES TIMEOUT 600 RESOURCE_LOCK "wineprefix;port8245")
+endif()

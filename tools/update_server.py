@@ -277,7 +277,10 @@ class Handler(BaseHTTPRequestHandler):
             status, reply = self.page(path, entry, config)
         entry.update(status=status, reply=reply)
         self.server.state.record(entry)
-        self.send_text(status, reply)
+        try:
+            self.send_text(status, reply)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up (it stopped or aborted): nothing is left to answer
 
     def send_text(self, status, text, content_type="text/html"):
         data = text.encode(TEXT, errors="replace")
