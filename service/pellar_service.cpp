@@ -269,12 +269,11 @@ void TOrvanePellarService::ApplyCheckedList() {
 }
 
 int RunPellarService() {
-    int result = 0;
-    {
-        TOrvanePellarService service;
-        OrvanePellarService = &service;
-        if (!ui::ServiceApplication::Get().Run(service)) result = 1;
-        OrvanePellarService = nullptr;
-    }
-    return result;
+    TOrvanePellarService service;
+    OrvanePellarService = &service;
+    // Started by hand rather than by the service manager, the dispatcher refuses at once and the
+    // life ends as quietly as it would after a stop.
+    ui::ServiceApplication::Get().Run(service);
+    OrvanePellarService = nullptr;
+    return 0;
 }

@@ -89,5 +89,5 @@ extern TOrvanePellarService* OrvanePellarService;
 void ServiceProcessMessages();
 
 // The "-service" life: creates the service object, runs it under the service control
-// dispatcher until it stops, frees it. Returns the process's exit code.
+// dispatcher until it stops, frees it. Returns the process's exit code (0).
 int RunPellarService();
