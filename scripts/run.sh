@@ -53,7 +53,7 @@ trap finish EXIT
 trap 'exit 130' INT TERM
 
 # The stand-in server: a demo account with a group of two hosts and two stand-alone hosts.
-cat >"$work/server.json" <<'EOF'
+cat >"$work/config.json" <<'EOF'
 {
  "username": "demo@example.org",
  "password": "demo-pass",
@@ -61,20 +61,12 @@ cat >"$work/server.json" <<'EOF'
  "echo": "192.0.2.10"
 }
 EOF
-python3 -u "$root/tools/update_server.py" --port 8245 --config "$work/server.json" \
-    --record "$work/requests.jsonl" --port-file "$work/port" --show </dev/null &
-server_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/port" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$work/port" ]; then
-    server_pid=""
+source "$root/tools/update_server_start.sh"
+if ! start_update_server "$work" 8245 --show; then
     echo "run: the stand-in server could not listen on 127.0.0.1:8245 (is the port in use?)" >&2
     exit 1
 fi
-say "stand-in update server on 127.0.0.1:8245 (account demo@example.org, hosts in $work/server.json)"
+say "stand-in update server on 127.0.0.1:8245 (account demo@example.org, hosts in $work/config.json)"
 
 pellar_wine_up || exit 1
 
