@@ -99,6 +99,9 @@ TOrvanePellarService::TOrvanePellarService()
 TOrvanePellarService::~TOrvanePellarService() {
     UpdateEngine->SetFrontEnd(nullptr);
     ClearHostItems();
+    // A request still in flight ends before the stream that it writes to.
+    IPGrabber.reset();
+    StayOnlineClient.reset();
 }
 
 ui::Service::ControlHandler TOrvanePellarService::GetControlHandler() { return &ServiceControlHandler; }

@@ -280,6 +280,14 @@ class ServiceEndToEndTest(unittest.TestCase):
         self.stop_service()
         self.assertLess(time.time() - started, 10)
 
+    def test_a_retired_version_stops_and_removes_its_service(self):
+        control(codes={"home.example.org": 99})
+        self.start_service()
+        wait_for(lambda: tool("state").stdout.strip() == "absent", 30, "the service's removal")
+        wait_for(lambda: "***Logging ending.***" in log_messages(), 20, "the service's last log line")
+        self.assertEqual(reg_values().get("Expiredv2.1.3"), ("REG_DWORD", "0x1"))
+        self.assertEqual(len([r for r in self.new_records() if r["path"] == "/pellarupdate.php"]), 1)
+
     def test_an_unreadable_recheck_interval_falls_back_to_thirty_minutes(self):
         reg_set("ExternalUpdate", "REG_SZ", "abc")
         self.start_service()
