@@ -342,6 +342,8 @@ TEST_F(EngineUpdates, ARequestThatCannotStartFailsAndRetries) {
     EXPECT_TRUE(front_->Retry.Enabled());
     EXPECT_EQ(Icon(*items_[0]), 2);
     EXPECT_EQ(engine.BatchClient->State(), hcsIdle) << "never a client stuck busy";
+    EXPECT_EQ(Settings().RootKey(), HKEY_CURRENT_USER) << "the dial-up guard put the settings key back";
+    EXPECT_EQ(Settings().CurrentPath(), test_support::EngineTestKey());
     engine.SetConAdapter(-1);
     UpdateAndWait(AllItems());
     EXPECT_EQ(Updates().size(), 1u);
