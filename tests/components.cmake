@@ -15,3 +15,16 @@ pellar_add_test(url_launcher_command_test NATIVE
 pellar_add_test(splitter_drag_test NATIVE
     SOURCES splitter_drag_test.cpp
     LIBS pellar_text)
+pellar_add_test(icon_list_test
+    SOURCES icon_list_test.cpp
+    LIBS pellar_components)
+# Stands in for the default browser in the URL launcher's test.
+if(NOT PELLAR_NATIVE)
+    add_executable(url_recorder WIN32 url_recorder.cpp)
+endif()
+pellar_add_test(url_launcher_test SERIAL
+    SOURCES url_launcher_test.cpp
+    LIBS pellar_components)
+if(NOT PELLAR_NATIVE)
+    add_dependencies(url_launcher_test url_recorder)
+endif()
