@@ -2,7 +2,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -132,6 +134,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_SIZE:
         if (hintTip_) hintTip_->Resize();
+        Realign();
         Resize();
         break;
     case WM_SETCURSOR:
@@ -297,7 +300,82 @@ int Control::ClientWidth() const { return ClientRect().right; }
 int Control::ClientHeight() const { return ClientRect().bottom; }
 
 void Control::SetBounds(int left, int top, int width, int height) {
-    if (hwnd_) MoveWindow(hwnd_, left, top, width, height, TRUE);
+    if (!hwnd_) return;
+    MoveWindow(hwnd_, left, top, width, height, TRUE);
+    if (align_ != TAlign::alNone)
+        if (Control* parent = ParentControl()) parent->Realign();
+}
+
+Control* Control::ParentControl() const {
+    if (!hwnd_ || !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD)) return nullptr;
+    return FromHandle(GetParent(hwnd_));
+}
+
+void Control::SetAlign(TAlign align) {
+    if (align == align_) return;
+    align_ = align;
+    if (Control* parent = ParentControl()) parent->Realign();
+}
+
+void Control::EnableAlign() {
+    if (alignDisabled_ > 0 && --alignDisabled_ == 0) Realign();
+}
+
+void Control::Realign() {
+    if (!hwnd_ || alignDisabled_ > 0 || aligning_) return;
+    struct Child {
+        HWND hwnd;
+        TAlign align;
+        RECT bounds;  // in this control's client coordinates
+    };
+    std::vector<Child> children;
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        Control* control = FromHandle(child);
+        if (!control || control->align_ == TAlign::alNone) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        children.push_back({child, control->align_, r});
+    }
+    // The nearer a control stands to its edge, the nearer the edge it stays.
+    std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+        if (a.align != b.align) return a.align < b.align;
+        switch (a.align) {
+        case TAlign::alTop: return a.bounds.top < b.bounds.top;
+        case TAlign::alBottom: return a.bounds.bottom > b.bounds.bottom;
+        case TAlign::alLeft: return a.bounds.left < b.bounds.left;
+        case TAlign::alRight: return a.bounds.right > b.bounds.right;
+        default: return false;
+        }
+    });
+    aligning_ = true;
+    RECT rest = ClientRect();
+    for (const Child& c : children) {
+        int width = c.bounds.right - c.bounds.left, height = c.bounds.bottom - c.bounds.top;
+        int restWidth = std::max(0L, rest.right - rest.left), restHeight = std::max(0L, rest.bottom - rest.top);
+        switch (c.align) {
+        case TAlign::alTop:
+            MoveWindow(c.hwnd, rest.left, rest.top, restWidth, height, TRUE);
+            rest.top += height;
+            break;
+        case TAlign::alBottom:
+            MoveWindow(c.hwnd, rest.left, rest.bottom - height, restWidth, height, TRUE);
+            rest.bottom -= height;
+            break;
+        case TAlign::alLeft:
+            MoveWindow(c.hwnd, rest.left, rest.top, width, restHeight, TRUE);
+            rest.left += width;
+            break;
+        case TAlign::alRight:
+            MoveWindow(c.hwnd, rest.right - width, rest.top, width, restHeight, TRUE);
+            rest.right -= width;
+            break;
+        default:
+            MoveWindow(c.hwnd, rest.left, rest.top, restWidth, restHeight, TRUE);
+            break;
+        }
+    }
+    aligning_ = false;
 }
 
 void Control::Invalidate() {

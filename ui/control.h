@@ -20,6 +20,10 @@ namespace ui {
 class Canvas;
 class HintTip;
 
+// Where a control sits in its parent: along an edge (taking the parent's whole width or height
+// there) or filling what the edge-aligned controls leave.
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 struct ControlArgs {
     HWND Parent = nullptr;
     int Left = 0;
@@ -42,7 +46,19 @@ public:
     RECT ClientRect() const;
     int ClientWidth() const;
     int ClientHeight() const;
+    // An aligned control's parent lays its children out again afterwards.
     void SetBounds(int left, int top, int width, int height);
+    // The parent control, when the parent window is one of ours.
+    Control* ParentControl() const;
+
+    // Aligned children are laid out whenever this control resizes or one of them changes size:
+    // top, bottom, left, right, then client, each kind in the order of its distance from its
+    // edge. DisableAlign holds that back until the matching EnableAlign, which lays out.
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    void DisableAlign() { ++alignDisabled_; }
+    void EnableAlign();
+    void Realign();
 
     void Invalidate();
     // Paints what is invalid now, before returning.
@@ -128,6 +144,9 @@ private:
     bool showHint_ = true;
     std::unique_ptr<HintTip> hintTip_;
     HCURSOR cursor_ = nullptr;
+    TAlign align_ = TAlign::alNone;
+    int alignDisabled_ = 0;
+    bool aligning_ = false;
     bool clicked_ = false;
     bool trackingLeave_ = false;
 };
