@@ -28,3 +28,6 @@ pellar_add_test(url_launcher_test SERIAL
 if(NOT PELLAR_NATIVE)
     add_dependencies(url_launcher_test url_recorder)
 endif()
+pellar_add_test(tray_icon_test
+    SOURCES tray_icon_test.cpp
+    LIBS pellar_components)
