@@ -31,3 +31,8 @@ endif()
 pellar_add_test(tray_icon_test
     SOURCES tray_icon_test.cpp
     LIBS pellar_components)
+# Inside a Wine desktop with a notification area; the script takes screenshots of it.
+pellar_add_test(tray_desktop_test SERIAL
+    SOURCES tray_desktop_test.cpp
+    LIBS pellar_components
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/tray_desktop.sh)
