@@ -36,3 +36,6 @@ pellar_add_test(tray_desktop_test SERIAL
     SOURCES tray_desktop_test.cpp
     LIBS pellar_components
     WRAP ${CMAKE_CURRENT_SOURCE_DIR}/tray_desktop.sh)
+pellar_add_test(splitter_test SERIAL
+    SOURCES splitter_test.cpp
+    LIBS pellar_components)
