@@ -39,3 +39,6 @@ pellar_add_test(tray_desktop_test SERIAL
 pellar_add_test(splitter_test SERIAL
     SOURCES splitter_test.cpp
     LIBS pellar_components)
+pellar_add_test(cursors_test
+    SOURCES cursors_test.cpp
+    LIBS pellar_components)
