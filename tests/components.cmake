@@ -28,7 +28,7 @@ pellar_add_test(url_launcher_test SERIAL
 if(NOT PELLAR_NATIVE)
     add_dependencies(url_launcher_test url_recorder)
 endif()
-pellar_add_test(tray_icon_test
+pellar_add_test(tray_icon_test SERIAL
     SOURCES tray_icon_test.cpp
     LIBS pellar_components)
 # Inside a Wine desktop with a notification area; the script takes screenshots of it.
