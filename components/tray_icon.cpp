@@ -199,35 +199,37 @@ void TTrayIcon::HandleCallback(UINT mouseMessage) {
     GetCursorPos(&pt);
     ui::ShiftState shift = GetShiftState();
     const ui::MouseButton left = ui::MouseButton::Left, right = ui::MouseButton::Right, middle = ui::MouseButton::Middle;
+    // A press marks its button pending; only a release of a pending button clicks.
+    auto press = [&](ui::MouseButton button, ui::ShiftState buttonState, unsigned pending) {
+        MouseDown(button, shift | buttonState, pt.x, pt.y);
+        pendingButtons_ |= pending;
+    };
+    auto release = [&](ui::MouseButton button, ui::ShiftState buttonState, unsigned pending) {
+        if (pendingButtons_ & pending) {
+            pendingButtons_ &= ~pending;
+            DoClick(button, shift | buttonState, pt.x, pt.y);
+        }
+        MouseUp(button, shift | buttonState, pt.x, pt.y);
+    };
     switch (mouseMessage) {
     case WM_MOUSEMOVE:
         MouseMove(shift, pt.x, pt.y);
         break;
     case WM_LBUTTONDOWN:
-        MouseDown(left, shift | ui::ssLeft, pt.x, pt.y);
-        pendingButtons_ |= kLeftPending;
+        press(left, ui::ssLeft, kLeftPending);
         break;
     case WM_LBUTTONUP:
-        if (pendingButtons_ & kLeftPending) {
-            pendingButtons_ &= ~kLeftPending;
-            DoClick(left, shift | ui::ssLeft, pt.x, pt.y);
-        }
-        MouseUp(left, shift | ui::ssLeft, pt.x, pt.y);
+        release(left, ui::ssLeft, kLeftPending);
         break;
     case WM_LBUTTONDBLCLK:
         DblClick();
         MouseDown(left, shift | ui::ssDouble, pt.x, pt.y);
         break;
     case WM_RBUTTONDOWN:
-        MouseDown(right, shift | ui::ssRight, pt.x, pt.y);
-        pendingButtons_ |= kRightPending;
+        press(right, ui::ssRight, kRightPending);
         break;
     case WM_RBUTTONUP:
-        if (pendingButtons_ & kRightPending) {
-            pendingButtons_ &= ~kRightPending;
-            DoClick(right, shift | ui::ssRight, pt.x, pt.y);
-        }
-        MouseUp(right, shift | ui::ssRight, pt.x, pt.y);
+        release(right, ui::ssRight, kRightPending);
         break;
     case WM_RBUTTONDBLCLK:
         MouseDown(right, shift | ui::ssDouble, pt.x, pt.y);
@@ -235,7 +237,7 @@ void TTrayIcon::HandleCallback(UINT mouseMessage) {
     case WM_MBUTTONDOWN:
         MouseDown(middle, shift | ui::ssMiddle, pt.x, pt.y);
         break;
-    case WM_MBUTTONUP:
+    case WM_MBUTTONUP:  // the middle button never clicks
         MouseUp(middle, shift | ui::ssMiddle, pt.x, pt.y);
         break;
     case WM_MBUTTONDBLCLK:
