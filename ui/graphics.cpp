@@ -1,8 +1,10 @@
 #include "ui/graphics.h"
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace ui {
 
@@ -111,7 +113,18 @@ void Canvas::TextRect(const RECT& r, int x, int y, std::string_view text) {
     UseFont();
     SetBkColor(dc_, ColorToRGB(BrushColor));
     SetBkMode(dc_, OPAQUE);
-    ExtTextOutA(dc_, x, y, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), static_cast<UINT>(text.size()), nullptr);
+    // Glyphs go exactly where TextExtent measured them: a renderer whose own advances differ by
+    // a pixel would otherwise push the last letter out of the measured rectangle.
+    const int n = static_cast<int>(text.size());
+    std::vector<int> extents(static_cast<size_t>(n)), advances(static_cast<size_t>(n));
+    int fit = 0;
+    SIZE size{};
+    const int* dx = nullptr;
+    if (n > 0 && GetTextExtentExPointA(dc_, text.data(), n, INT_MAX, &fit, extents.data(), &size) && fit == n) {
+        for (int i = 0; i < n; ++i) advances[i] = extents[i] - (i ? extents[i - 1] : 0);
+        dx = advances.data();
+    }
+    ExtTextOutA(dc_, x, y, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), static_cast<UINT>(n), dx);
 }
 
 void Canvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
