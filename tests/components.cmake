@@ -38,3 +38,7 @@ if(PELLAR_NATIVE AND PELLAR_FUZZ)
                      ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/console_markup)
     set_tests_properties(console_markup_fuzz PROPERTIES TIMEOUT 120)
 endif()
+
+pellar_add_test(console_layout_test NATIVE
+    SOURCES console_layout_test.cpp
+    LIBS pellar_text)
