@@ -42,3 +42,7 @@ endif()
 pellar_add_test(console_layout_test NATIVE
     SOURCES console_layout_test.cpp
     LIBS pellar_text)
+
+pellar_add_test(console_test SERIAL
+    SOURCES console_test.cpp
+    LIBS pellar_components)
