@@ -13,38 +13,15 @@
 #include "ui/application.h"
 #include "ui/cursors.h"
 #include "ui/image_list.h"
+#include "test_form.h"
 
 namespace {
-
-class Form : public ui::Control {
-public:
-    Form() {
-        ui::ControlArgs args;
-        args.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        args.Left = 20;
-        args.Top = 20;
-        args.Width = 420;
-        args.Height = 320;
-        args.Text = "console test";
-        CreateHandle("PellarConsoleTestForm", args);
-    }
-};
-
-void Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    do {
-        ui::Application::Get().ProcessMessages();
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    // One visible form for the program: Wine waits 2 s for each one that goes without a window
-    // manager.
-    static void SetUpTestSuite() { form_ = new Form; }
+    static void SetUpTestSuite() { form_ = new TestForm("console test", 420, 320); }
     static void TearDownTestSuite() { delete form_; }
 
     void SetUp() override {
@@ -88,13 +65,13 @@ protected:
     }
     void MoveTo(int x, int y, WPARAM keys = 0) { SendMessageA(console->Handle(), WM_MOUSEMOVE, keys, At(x, y)); }
 
-    static Form* form_;
+    static TestForm* form_;
     std::unique_ptr<TRellConsole> console;
     std::vector<std::pair<int, bool>> added;
     std::vector<std::string> links;
 };
 
-Form* ConsoleTest::form_ = nullptr;
+TestForm* ConsoleTest::form_ = nullptr;
 
 TEST_F(ConsoleTest, NewConsoleDefaults) {
     EXPECT_EQ(console->Options(), unsigned(coBlinking | coSelection | coAutoCopy | coAutoOpenURLLinks));
@@ -187,20 +164,20 @@ TEST_F(ConsoleTest, ScrolledUpKeepsTheViewAndReportsIt) {
 TEST_F(ConsoleTest, NewLineSlidesInFromBelow) {
     console->Scrolling().SetSmoothScrolling(true);
     AddLines(20);
-    Pump(300);
+    PumpFor(300);
     ASSERT_EQ(console->ScrollPos(), 0);
     console->Add("slides in");
     EXPECT_EQ(console->ScrollTarget(), 0);
     EXPECT_GT(console->ScrollPos(), 0);
     DWORD start = GetTickCount();
-    while (console->ScrollPos() != 0 && GetTickCount() - start < 3000) Pump(10);
+    while (console->ScrollPos() != 0 && GetTickCount() - start < 3000) PumpFor(10);
     EXPECT_EQ(console->ScrollPos(), 0);
 }
 
 TEST_F(ConsoleTest, SmoothScrollAcceleratesAndSlowsDown) {
     console->Scrolling().SetSmoothScrolling(true);
     AddLines(60);
-    Pump(300);
+    PumpFor(300);
     ASSERT_GT(console->MaxScroll(), 300);
     std::vector<int> positions{console->ScrollPos()};
     console->ScrollTo(300);
