@@ -4,6 +4,12 @@
 
 namespace {
 
+// Positions that mark-up or settings give (column stops, indents) stay within what the drawing
+// functions of every system take (16 bits on the 95 family), so no sum of them can overflow.
+constexpr int kMaxCoordinate = 32767;
+// Font sizes likewise: far beyond anything readable, far from overflowing.
+constexpr int kMaxFontSize = 1000;
+
 struct FontEntry {
     ui::FontData Font;
     ui::TColor Brush;
@@ -88,7 +94,7 @@ void TConsoleLayout::Pass::Run() {
     // 4. An empty line is one empty row.
     if (line_.Elements.empty()) NewRow();
     // 5.
-    if (l_.IndentType == itHanging) wrapIndent_ = l_.IndentAmount;
+    if (l_.IndentType == itHanging) wrapIndent_ = std::clamp(l_.IndentAmount, -kMaxCoordinate, kMaxCoordinate);
     rowStarted_ = true;
     // 6.
     for (TMessageElement& e : line_.Elements) {
@@ -262,7 +268,7 @@ void TConsoleLayout::Pass::Image(TMessageElement& e) {
 }
 
 void TConsoleLayout::Pass::Column(TMessageElement& e) {
-    const int spot = e.Number;
+    const int spot = std::min(e.Number, kMaxCoordinate);
     if (spot <= x_) return;
     RecordRow(e);
     if (x_ > usable_) {
@@ -311,8 +317,10 @@ void TConsoleLayout::Pass::Rule(TMessageElement& e) {
 void TConsoleLayout::Pass::FontPush(const TMessageElement& e) {
     PushFont();
     if (e.HasFace) c_.Font.Name = e.Face;
-    if (e.Size > 0) c_.Font.Size = e.Size;
-    if (e.RelativeSize != 0) c_.Font.Size += e.RelativeSize;
+    if (e.Size > 0) c_.Font.Size = std::min(e.Size, kMaxFontSize);
+    if (e.RelativeSize != 0)
+        c_.Font.Size = std::clamp(c_.Font.Size + std::clamp(e.RelativeSize, -kMaxFontSize, kMaxFontSize), -kMaxFontSize,
+                                  kMaxFontSize);
     if (e.TextColor != kKeepColor) c_.Font.Color = e.TextColor;
     if (e.BackColor != kKeepColor) c_.BrushColor = e.BackColor;
 }

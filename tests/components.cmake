@@ -14,6 +14,39 @@ if(NOT PELLAR_NATIVE)
     set_tests_properties(console_demo_screenshot PROPERTIES TIMEOUT 60 RESOURCE_LOCK wineprefix)
 endif()
 
+pellar_add_test(console_markup_test NATIVE
+    SOURCES console_markup_test.cpp
+    LIBS pellar_text)
+
+if(PELLAR_NATIVE AND PELLAR_FUZZ)
+    # The mark-up parser and the layout under libFuzzer for a bounded time; a crash, a hang (one
+    # input over 5 s) or a sanitizer report fails the run. New inputs go to a corpus in the build
+    # folder; the committed seeds are only read.
+    add_executable(console_markup_fuzz console_markup_fuzz.cpp
+        ${CMAKE_SOURCE_DIR}/components/console_markup.cpp
+        ${CMAKE_SOURCE_DIR}/components/console_layout.cpp
+        ${CMAKE_SOURCE_DIR}/ui/color.cpp
+        ${CMAKE_SOURCE_DIR}/ui/font.cpp)
+    target_include_directories(console_markup_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(console_markup_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(console_markup_fuzz PRIVATE -fsanitize=fuzzer)
+    set(corpus ${CMAKE_BINARY_DIR}/fuzz/console_markup)
+    file(MAKE_DIRECTORY ${corpus})
+    add_test(NAME console_markup_fuzz
+             COMMAND console_markup_fuzz -max_total_time=20 -timeout=5 -rss_limit_mb=2048
+                     -dict=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/console_markup.dict
+                     ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/console_markup)
+    set_tests_properties(console_markup_fuzz PROPERTIES TIMEOUT 120)
+endif()
+
+pellar_add_test(console_layout_test NATIVE
+    SOURCES console_layout_test.cpp
+    LIBS pellar_text)
+
+pellar_add_test(console_test SERIAL
+    SOURCES console_test.cpp
+    LIBS pellar_components)
+
 # Icon list, URL launcher, splitter and tray icon.
 pellar_add_test(icon_file_test NATIVE
     SOURCES icon_file_test.cpp

@@ -12,28 +12,9 @@
 #include "ui/control.h"
 #include "ui/image_list.h"
 #include "ui/timer.h"
+#include "test_form.h"
 
 namespace {
-
-class Form : public ui::Control {
-public:
-    Form() {
-        ui::ControlArgs args;
-        args.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        args.Left = 40;
-        args.Top = 40;
-        args.Width = 420;
-        args.Height = 330;
-        args.Text = "Console demo";
-        CreateHandle("PellarConsoleDemo", args);
-    }
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == WM_CLOSE) ui::Application::Get().Terminate();
-        return Control::WndProc(msg, wParam, lParam);
-    }
-};
 
 // Pictures of our own, 16 x 16 on a magenta (transparent) ground.
 enum Icon { kBusy, kUnchecked, kFailed, kUpdated, kWarning, kNews };
@@ -156,7 +137,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--shot") == 0) shot = argv[i + 1];
 
-    Form form;
+    TestForm form("Console demo", 420, 330);
+    form.OnMessage = [](UINT msg) {
+        if (msg == WM_CLOSE) ui::Application::Get().Terminate();
+    };
     ui::ImageList images(16, 16);
     FillImages(images);
     RECT client;

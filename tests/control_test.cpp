@@ -15,31 +15,9 @@
 #include "ui/cursors.h"
 #include "ui/graphics.h"
 #include "ui/image_list.h"
+#include "test_form.h"
 
 namespace {
-
-// A top-level window to hold the controls under test. One for the whole program: without a window
-// manager, Wine waits two seconds for every visible top-level window that goes away.
-class Form : public ui::Control {
-public:
-    Form() {
-        ui::ControlArgs args;
-        args.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        args.Left = 10;
-        args.Top = 10;
-        args.Width = 300;
-        args.Height = 200;
-        args.Text = "control test";
-        CreateHandle("PellarTestForm", args);
-    }
-    std::vector<UINT> parentMessages;
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == WM_MOUSEWHEEL) parentMessages.push_back(msg);
-        return Control::WndProc(msg, wParam, lParam);
-    }
-};
 
 // A control that writes down what reached it.
 class Probe : public ui::Control {
@@ -88,18 +66,21 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 class ControlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { form_ = new Form; }
+    static void SetUpTestSuite() { form_ = new TestForm("control test", 300, 200); }
     static void TearDownTestSuite() { delete form_; }
     void SetUp() override {
-        form_->parentMessages.clear();
+        form_->OnMessage = [this](UINT msg) {
+            if (msg == WM_MOUSEWHEEL) wheelAtForm.push_back(msg);
+        };
         probe = std::make_unique<Probe>(form.Handle());
     }
-    static Form* form_;
-    Form& form = *form_;
+    static TestForm* form_;
+    TestForm& form = *form_;
+    std::vector<UINT> wheelAtForm;
     std::unique_ptr<Probe> probe;
 };
 
-Form* ControlTest::form_ = nullptr;
+TestForm* ControlTest::form_ = nullptr;
 
 TEST_F(ControlTest, WindowFindsItsObject) {
     EXPECT_EQ(ui::Control::FromHandle(probe->Handle()), probe.get());
@@ -158,10 +139,10 @@ TEST_F(ControlTest, UnhandledWheelGoesToTheParent) {
     bool handled = false;
     probe->OnMouseWheel = [&](ui::Control&, ui::ShiftState, int, POINT) { return handled; };
     SendMessageA(probe->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), At(30, 30));
-    EXPECT_EQ(form.parentMessages.size(), 1u);
+    EXPECT_EQ(wheelAtForm.size(), 1u);
     handled = true;
     SendMessageA(probe->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), At(30, 30));
-    EXPECT_EQ(form.parentMessages.size(), 1u);
+    EXPECT_EQ(wheelAtForm.size(), 1u);
 }
 
 TEST_F(ControlTest, ExceptionInAHandlerIsReportedAndTheWindowGoesOn) {

@@ -13,3 +13,7 @@ pellar_add_test(color_test NATIVE
 pellar_add_test(control_test SERIAL
     SOURCES control_test.cpp
     LIBS pellar_ui)
+
+pellar_add_test(date_time_test NATIVE
+    SOURCES date_time_test.cpp
+    LIBS pellar_text)
