@@ -36,3 +36,6 @@ if(NOT PELLAR_NATIVE)
     set_target_properties(winsock_stub_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_WINSOCK_STUB_DIR})
     add_dependencies(winsock_stub_test winsock_stub)
 endif()
+pellar_add_test(listen_socket_test
+    SOURCES listen_socket_test.cpp
+    LIBS pellar_net)
