@@ -877,7 +877,9 @@ void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
         const int readBefore = readCount_;
         bool drained = false;
         try {
-            if (!DoDataAvailable(Error)) {
+            // Without a handler (or when it declines) the bytes are drained, unless the handler
+            // closed the socket on the way.
+            if (!DoDataAvailable(Error) && socket_ == handle) {
                 char scratch[kDrainSize];
                 int n = DoRecv(scratch, sizeof scratch, 0);
                 if (n < 0) {

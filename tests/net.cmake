@@ -39,3 +39,7 @@ endif()
 pellar_add_test(listen_socket_test
     SOURCES listen_socket_test.cpp
     LIBS pellar_net)
+pellar_add_test(socks_net_socket_test
+    SOURCES socks_net_socket_test.cpp
+    LIBS pellar_net
+    WRAP python3 ${CMAKE_SOURCE_DIR}/tools/socks_peer.py)
