@@ -1,0 +1,933 @@
+#include "net/custom_net_socket.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "net/resolve.h"
+#include "net/socket_lookup.h"
+#include "net/socket_text.h"
+#include "ui/application.h"
+#include "ui/hidden_window.h"
+
+namespace {
+
+const long kConnectSelectMask = FD_READ | FD_WRITE | FD_ACCEPT | FD_CONNECT | FD_CLOSE;  // 59
+const long kListenSelectMask = FD_READ | FD_WRITE | FD_ACCEPT | FD_CLOSE;               // 43
+const long kAdoptSelectMask = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;               // 51
+const int kListenBacklog = 5;
+const int kDrainSize = 1024;
+
+// Socket options switched on are given a 32-bit -1.
+const int kOptionOn = -1;
+
+bool ClosesWithoutReport(int code) {
+    return code == WSAEINVAL || code == WSAENOTSOCK || code == WSAECONNABORTED || code == WSAECONNRESET ||
+           code == WSAENOTCONN;
+}
+
+}  // namespace
+
+// --- Life cycle -------------------------------------------------------------------------------
+
+TCustomNetSocket::TCustomNetSocket() {
+    AllocateSocketHWnd();
+    ResetDefaults();
+    ++SocketInstanceCount;
+}
+
+TCustomNetSocket::~TCustomNetSocket() {
+    destroying_ = true;
+    try {
+        CancelDnsLookup();
+    } catch (const std::exception&) {
+        // A socket that goes has no one left to tell.
+    }
+    if (state_ != wsClosed) {
+        try {
+            Close();
+        } catch (const std::exception&) {
+            // As above: a failed close of a socket being destroyed has no one to report to.
+        }
+    }
+    if (--SocketInstanceCount <= 0) ReleaseWinsockWhenIdle();
+    DropSendBuffer();
+    DeallocateSocketHWnd();
+}
+
+void TCustomNetSocket::AllocateSocketHWnd() {
+    window_ = std::make_unique<ui::HiddenWindow>([this](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        TMessage message{msg, wParam, lParam, 0};
+        WndProc(message);
+        return message.Result;
+    });
+}
+
+void TCustomNetSocket::DeallocateSocketHWnd() {
+    window_.reset();
+}
+
+HWND TCustomNetSocket::Handle() const {
+    return window_ ? window_->Handle() : nullptr;
+}
+
+void TCustomNetSocket::ResetDefaults() {
+    remote_ = sockaddr_in{};
+    remote_.sin_family = AF_INET;
+    addrResolved_ = addrAssigned_ = false;
+    portResolved_ = portAssigned_ = false;
+    protoAssigned_ = true;
+    protoResolved_ = false;
+    protocol_ = IPPROTO_TCP;
+    protoText_ = "tcp";
+    socketType_ = SOCK_STREAM;
+    localPort_ = "0";
+    localPortResolved_ = false;
+    localAddr_ = "0.0.0.0";
+    LingerOnOff = wsLingerOn;
+    LingerTimeout = 0;
+    socket_ = INVALID_SOCKET;
+    selectMask_ = 0;
+    state_ = wsClosed;
+    allSent_ = true;
+    paused_ = false;
+    closeReported_ = false;
+    readCount_ = 0;
+    FlushTimeout = 60;
+}
+
+// --- Window procedure -------------------------------------------------------------------------
+
+void TCustomNetSocket::WndProc(TMessage& Msg) {
+    try {
+        switch (Msg.Msg) {
+        case WM_SOCKET_EVENT:
+            WMSocketEvent(Msg);
+            break;
+        case WM_SOCKET_HOST_RESOLVED:
+            WMHostResolved(Msg);
+            break;
+        case WM_SOCKET_ADDR_RESOLVED:
+            WMAddrResolved(Msg);
+            break;
+        case WM_SOCKET_CLOSE_LATER:
+            WMCloseLater(Msg);
+            break;
+        case WM_SOCKET_FREE_LATER:
+            WMFreeLater(Msg);  // may free this object: nothing may follow
+            return;
+        case WM_SOCKET_TEST_EXCEPTION:
+            if (socket_ != INVALID_SOCKET && Msg.WParam == socket_)
+                throw ESocketException("Test exception in NetSocket");
+            break;
+        default:
+            Msg.Result = window_->Default(Msg.Msg, Msg.WParam, Msg.LParam);
+        }
+    } catch (const std::exception& e) {
+        HandleBackgroundException(e);
+    }
+}
+
+void TCustomNetSocket::HandleBackgroundException(const std::exception& E) {
+    bool canClose = true;
+    if (OnBgException) {
+        try {
+            OnBgException(*this, E, canClose);
+        } catch (...) {
+            // Nothing may leave the window procedure; the handler's own failure changes nothing.
+        }
+    }
+    if (canClose) {
+        try {
+            Abort();
+        } catch (...) {
+            // As above: the socket is being given up anyway.
+        }
+    }
+}
+
+void TCustomNetSocket::WMSocketEvent(TMessage& Msg) {
+    const SOCKET handle = static_cast<SOCKET>(Msg.WParam);
+    if (socket_ == INVALID_SOCKET || handle != socket_ || paused_) return;
+    const unsigned events = LOWORD(Msg.LParam);
+    const uint16_t error = HIWORD(Msg.LParam);
+    // A handler may close the socket (or open another) on the way: what follows is then stale.
+    auto same = [&] { return socket_ == handle; };
+
+    if ((events & FD_CONNECT) && state_ != wsConnected) {
+        ChangeState(wsConnected);
+        DoSessionConnected(error);
+        if (error != 0 && state_ != wsClosed) Close();
+        if (!same()) return;
+    }
+    if (events & FD_READ) {
+        if (state_ != wsConnected) {
+            ChangeState(wsConnected);
+            DoSessionConnected(error);
+        }
+        ReadLoop(error, ComponentOptions);
+        if (!same()) return;
+    }
+    if (events & FD_WRITE) {
+        TryToSend();
+        if (allSent_ && same()) DoDataSent(error);
+        if (!same()) return;
+    }
+    if (events & FD_ACCEPT) {
+        DoSessionAvailable(error);
+        if (!same()) return;
+    }
+    if ((events & FD_CLOSE) && state_ != wsConnecting) {
+        ReadLoop(0, ComponentOptions & ~wsoNoReceiveLoop);
+        if (!same()) return;
+        if (!closeReported_) {
+            closeReported_ = true;
+            DoSessionClosed(error);
+        }
+        if (state_ != wsClosed) Close();
+    }
+}
+
+void TCustomNetSocket::WMCloseLater(TMessage&) {
+    // Only a close this socket asked for itself: a message from elsewhere closes nothing.
+    if (!closeLaterAsked_) return;
+    closeLaterAsked_ = false;
+    Close();
+}
+
+void TCustomNetSocket::WMFreeLater(TMessage&) {
+    if (!freeLaterAsked_) return;
+    delete this;
+}
+
+// --- Events -----------------------------------------------------------------------------------
+
+bool TCustomNetSocket::DoDataAvailable(uint16_t Error) {
+    if (!OnDataAvailable) return false;
+    OnDataAvailable(*this, Error);
+    return true;
+}
+
+void TCustomNetSocket::DoSessionAvailable(uint16_t Error) {
+    if (OnSessionAvailable) OnSessionAvailable(*this, Error);
+}
+
+void TCustomNetSocket::DoSessionConnected(uint16_t Error) {
+    if (OnSessionConnected) OnSessionConnected(*this, Error);
+}
+
+void TCustomNetSocket::DoSessionClosed(uint16_t Error) {
+    if (OnSessionClosed) OnSessionClosed(*this, Error);
+}
+
+void TCustomNetSocket::DoDataSent(uint16_t Error) {
+    if (OnDataSent) OnDataSent(*this, Error);
+}
+
+void TCustomNetSocket::DoChangeState(TSocketState OldState, TSocketState NewState) {
+    if (OnChangeState) OnChangeState(*this, OldState, NewState);
+}
+
+void TCustomNetSocket::DoDnsLookupDone(uint16_t Error) {
+    if (OnDnsLookupDone) OnDnsLookupDone(*this, Error);
+}
+
+void TCustomNetSocket::DoError() {
+    if (OnError) OnError(*this);
+}
+
+void TCustomNetSocket::DoSendData(int Count) {
+    if (OnSendData) OnSendData(*this, Count);
+}
+
+void TCustomNetSocket::ChangeState(TSocketState NewState) {
+    TSocketState old = state_;
+    state_ = NewState;
+    DoChangeState(old, NewState);
+}
+
+// --- Error reports ----------------------------------------------------------------------------
+
+void TCustomNetSocket::RaiseSocketError(const std::string& Msg) {
+    if (OnError) {
+        DoError();
+        return;
+    }
+    throw ESocketException(Msg);
+}
+
+void TCustomNetSocket::RaiseSocketErrorFmt(const char* Fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, Fmt);
+    std::vsnprintf(text, sizeof text, Fmt, args);
+    va_end(args);
+    RaiseSocketError(text);
+}
+
+void TCustomNetSocket::SocketError(const std::string& FunctionName) {
+    int code = WinsockWSAGetLastError();
+    std::string text =
+        "Error " + std::to_string(code) + " in function " + FunctionName + "\r\n" + WinsockErrorDesc(code);
+    if (code == WSAECONNRESET || code == WSAENOTCONN) {
+        CloseHandleNow();
+        if (state_ != wsClosed && !closeReported_) DoSessionClosed(code);
+        ChangeState(wsClosed);
+    }
+    lastError_ = code;
+    RaiseSocketError(text);
+}
+
+// --- Properties -------------------------------------------------------------------------------
+
+void TCustomNetSocket::SetAddr(const std::string& Value) {
+    if (addrAssigned_ && Value == addr_) return;
+    if (state_ != wsClosed) return RaiseSocketError("Cannot change Addr if not closed");
+    addr_ = TrimText(Value);
+    addrAssigned_ = !addr_.empty();
+    addrResolved_ = false;
+}
+
+void TCustomNetSocket::SetPort(const std::string& Value) {
+    if (portAssigned_ && Value == port_) return;
+    if (state_ != wsClosed) return RaiseSocketError("Cannot change Port if not closed");
+    port_ = TrimText(Value);
+    portAssigned_ = !port_.empty();
+    portResolved_ = false;
+}
+
+void TCustomNetSocket::SetProto(const std::string& Value) {
+    if (protoAssigned_ && Value == protoText_) return;
+    if (state_ != wsClosed) return RaiseSocketError("Cannot change Proto if not closed");
+    protoText_ = TrimText(Value);
+    protoAssigned_ = !protoText_.empty();
+    protoResolved_ = false;
+}
+
+void TCustomNetSocket::SetLocalPort(const std::string& Value) {
+    if (state_ != wsClosed) return RaiseSocketError("Cannot change LocalPort if not closed");
+    localPort_ = Value;
+    localPortResolved_ = false;
+}
+
+void TCustomNetSocket::SetLocalAddr(const std::string& Value) {
+    if (state_ != wsClosed) return RaiseSocketError("Cannot change LocalAddr if not closed");
+    unsigned long address = WinsockInetAddr(Value.empty() ? "0.0.0.0" : Value.c_str());
+    if (address == INADDR_NONE) RaiseSocketError("SetLocalAddr(): Invalid IP address");
+    localAddr_ = DottedAddress(address);
+}
+
+void TCustomNetSocket::SetSendFlags(TSocketSendFlags Value) {
+    switch (Value) {
+    case wsSendNormal:
+        sendFlags_ = 0;
+        break;
+    case wsSendUrgent:
+        sendFlags_ = MSG_OOB;
+        break;
+    default:
+        RaiseSocketError("Invalid SendFlags");
+    }
+}
+
+TSocketSendFlags TCustomNetSocket::GetSendFlags() {
+    switch (sendFlags_) {
+    case 0:
+        return wsSendNormal;
+    case MSG_OOB:
+        return wsSendUrgent;
+    default:
+        RaiseSocketError("Invalid internal SendFlags");
+        return wsSendNormal;
+    }
+}
+
+std::string TCustomNetSocket::GetPeerAddr() {
+    if (state_ != wsConnected) return "error";
+    sockaddr_in peer{};
+    int len = sizeof peer;
+    if (WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&peer), &len) != 0) {
+        SocketError("GetPeerName");
+        return "error";
+    }
+    return DottedAddress(peer.sin_addr.s_addr);
+}
+
+std::string TCustomNetSocket::GetPeerPort() {
+    if (state_ != wsConnected) return "error";
+    sockaddr_in peer{};
+    int len = sizeof peer;
+    if (WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&peer), &len) != 0) {
+        SocketError("GetPeerPort");
+        return "error";
+    }
+    return std::to_string(WinsockNtohs(peer.sin_port));
+}
+
+std::string TCustomNetSocket::LocalPortText() {
+    sockaddr_in local{};
+    int len = sizeof local;
+    if (state_ != wsBound && state_ != wsConnected && state_ != wsListening) return "error";
+    if (WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&local), &len) != 0) return "error";
+    return std::to_string(WinsockNtohs(local.sin_port));
+}
+
+std::string TCustomNetSocket::LocalAddrText() {
+    sockaddr_in local{};
+    int len = sizeof local;
+    if (state_ != wsBound && state_ != wsConnected && state_ != wsListening) return "error";
+    if (WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&local), &len) != 0) return "error";
+    return DottedAddress(local.sin_addr.s_addr);
+}
+
+int TCustomNetSocket::GetPeerName(sockaddr_in& Name, int& NameLen) {
+    if (state_ != wsConnected) return -1;
+    return WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+}
+
+int TCustomNetSocket::GetSockName(sockaddr_in& Name, int& NameLen) {
+    return WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+}
+
+void TCustomNetSocket::SetRemoteAddress(unsigned long Address, unsigned short PortNumber) {
+    remote_.sin_addr.s_addr = Address;
+    remote_.sin_port = WinsockHtons(PortNumber);
+    addrResolved_ = portResolved_ = true;
+}
+
+// --- Connect ----------------------------------------------------------------------------------
+
+void TCustomNetSocket::Connect() {
+    if (socket_ != INVALID_SOCKET && state_ != wsClosed) return RaiseSocketError("Connect: Socket already in use");
+    if (!portAssigned_) return RaiseSocketError("Connect: No Port Specified");
+    if (!addrAssigned_) return RaiseSocketError("Connect: No IP Address Specified");
+    if (!protoAssigned_) return RaiseSocketError("Connect: No Protocol Specified");
+    try {
+        ResolveAll();
+    } catch (const ESocketException& e) {
+        return RaiseSocketError("connect: " + std::string(e.what()));
+    }
+    CreateAndConnect();
+}
+
+void TCustomNetSocket::ResolveAll() {
+    if (!protoResolved_) {
+        protocol_ = NetSocketResolveProto(protoText_);
+        socketType_ = protocol_ == IPPROTO_UDP ? SOCK_DGRAM : SOCK_STREAM;
+        protoResolved_ = true;
+    }
+    if (!portResolved_) {
+        remote_.sin_port = WinsockHtons(NetSocketResolvePort(port_, protoText_));
+        portResolved_ = true;
+    }
+    if (!localPortResolved_) {
+        localPortNumber_ = NetSocketResolvePort(localPort_, protoText_);
+        localPortResolved_ = true;
+    }
+    if (!addrResolved_) {
+        remote_.sin_addr.s_addr = NetSocketResolveHost(addr_);
+        addrResolved_ = true;
+    }
+}
+
+void TCustomNetSocket::CreateAndConnect() {
+    DropSendBuffer();
+    socket_ = WinsockSocket(AF_INET, socketType_, protocol_);
+    if (socket_ == INVALID_SOCKET) return SocketError("Connect (socket)");
+    ChangeState(wsOpened);
+
+    if (socketType_ == SOCK_DGRAM) {
+        if (!OpenDatagram()) return;
+    } else {
+        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
+                              sizeof kOptionOn) != 0)
+            return SocketError("setsockopt(SO_REUSEADDR)");
+        if ((ComponentOptions & wsoTcpNoDelay) &&
+            WinsockSetSockOpt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&kOptionOn),
+                              sizeof kOptionOn) != 0)
+            return SocketError("setsockopt(IPPROTO_TCP, TCP_NODELAY)");
+        SetLingerOption();
+        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&kOptionOn),
+                              sizeof kOptionOn) != 0)
+            return SocketError("setsockopt(SO_KEEPALIVE)");
+        if (localPortNumber_ != 0 || localAddr_ != "0.0.0.0") BindSocket();
+    }
+
+    selectMask_ = kConnectSelectMask;
+    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
+        return SocketError("WSAAsyncSelect");
+    if (socketType_ == SOCK_DGRAM) {
+        ChangeState(wsConnected);
+        DoSessionConnected(0);
+        return;
+    }
+
+    if (WinsockConnect(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
+        int code = WinsockWSAGetLastError();
+        if (code != WSAEWOULDBLOCK) {
+            lastError_ = code;
+            return SocketError("Connect");
+        }
+    }
+    ChangeState(wsConnecting);
+}
+
+// A datagram socket is bound at once (to LocalAddr:LocalPort, any port by default); its sends go
+// to the remote address. False when a step failed and was reported.
+bool TCustomNetSocket::OpenDatagram() {
+    BindSocket();
+    if (MultiCast && MultiCastIpTTL != 1) {
+        int ttl = MultiCastIpTTL;
+        if (WinsockSetSockOpt(socket_, IPPROTO_IP, IP_MULTICAST_TTL, reinterpret_cast<const char*>(&ttl),
+                              sizeof ttl) != 0) {
+            SocketError("setsockopt(IP_MULTICAST_TTL)");
+            return false;
+        }
+    }
+    if (remote_.sin_addr.s_addr == INADDR_BROADCAST) {
+        int on = 1;
+        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) !=
+            0) {
+            SocketError("setsockopt(SO_BROADCAST)");
+            return false;
+        }
+    }
+    return true;
+}
+
+void TCustomNetSocket::SetLingerOption() {
+    if (LingerOnOff == wsLingerNoSet) return;
+    if (socket_ == INVALID_SOCKET) return RaiseSocketError("Cannot set linger option at this time");
+    linger option;
+    option.l_onoff = static_cast<u_short>(LingerOnOff);
+    option.l_linger = static_cast<u_short>(LingerTimeout);
+    if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&option), sizeof option) !=
+        0)
+        SocketError("setsockopt(SO_LINGER)");
+}
+
+void TCustomNetSocket::BindSocket() {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = WinsockHtons(localPortNumber_);
+    local.sin_addr.s_addr = NetSocketResolveHost(localAddr_);
+    if (WinsockBind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+        return RaiseSocketErrorFmt("winsock.bind failed, error #%d", WinsockWSAGetLastError());
+    int len = sizeof local;
+    if (WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&local), &len) != 0)
+        return RaiseSocketErrorFmt("winsock.getsockname failed, error #%d", WinsockWSAGetLastError());
+    localPortNumber_ = WinsockNtohs(local.sin_port);
+    localPort_ = std::to_string(localPortNumber_);
+}
+
+void TCustomNetSocket::Shutdown(int How) {
+    if (socket_ != INVALID_SOCKET) WinsockShutdown(socket_, How);
+}
+
+// --- Listening, accepting, adopting ------------------------------------------------------------
+
+void TCustomNetSocket::Listen() {
+    const char* missing = !portAssigned_    ? "listen: port not assigned"
+                          : !protoAssigned_ ? "listen: protocol not assigned"
+                          : !addrAssigned_  ? "listen: address not assigned"
+                                            : nullptr;
+    if (missing) {
+        WinsockWSASetLastError(WSAEINVAL);
+        return SocketError(missing);
+    }
+    try {
+        ResolveAll();
+    } catch (const ESocketException& e) {
+        return RaiseSocketError("listen: " + std::string(e.what()));
+    }
+    DropSendBuffer();
+    socket_ = WinsockSocket(AF_INET, socketType_, protocol_);
+    if (socket_ == INVALID_SOCKET) return SocketError("socket");
+    if (socketType_ == SOCK_DGRAM && ReuseAddr &&
+        WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
+                          sizeof kOptionOn) != 0)
+        return SocketError("setsockopt(SO_REUSEADDR)");
+    if (WinsockBind(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
+        // The handle goes before the report: nothing else would ever close it, the state being
+        // still closed.
+        int code = WinsockWSAGetLastError();
+        CloseHandleNow();
+        WinsockWSASetLastError(code);
+        SocketError("Bind");
+        Close();
+        return;
+    }
+    ChangeState(wsBound);
+    if (socketType_ == SOCK_DGRAM) {
+        if (MultiCast && !JoinMulticastGroup()) return;
+        ChangeState(wsListening);
+        ChangeState(wsConnected);
+        DoSessionConnected(0);
+    } else {
+        if (WinsockListen(socket_, kListenBacklog) != 0) return SocketError("Listen");
+        ChangeState(wsListening);
+    }
+    selectMask_ = kListenSelectMask;
+    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
+        SocketError("WSAASyncSelect");
+}
+
+bool TCustomNetSocket::JoinMulticastGroup() {
+    ip_mreq group{};
+    group.imr_multiaddr.s_addr = WinsockInetAddr(MultiCastAddrStr.c_str());
+    group.imr_interface.s_addr = INADDR_ANY;
+    if (WinsockSetSockOpt(socket_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&group),
+                          sizeof group) != 0) {
+        SocketError("setsockopt(IP MULTICAST)");
+        return false;
+    }
+    return true;
+}
+
+SOCKET TCustomNetSocket::Accept() {
+    if (state_ != wsListening) {
+        WinsockWSASetLastError(WSAEINVAL);
+        SocketError("not a listening socket");
+        return INVALID_SOCKET;
+    }
+    int len = sizeof remote_;
+    acceptedHandle_ = WinsockAccept(socket_, reinterpret_cast<sockaddr*>(&remote_), &len);
+    if (acceptedHandle_ == INVALID_SOCKET) SocketError("Accept");
+    return acceptedHandle_;
+}
+
+void TCustomNetSocket::AdoptHandle(SOCKET NewHandle) {
+    if (NewHandle == 0 || NewHandle == INVALID_SOCKET) {
+        WinsockWSASetLastError(WSAEINVAL);
+        return SocketError("AdoptHandle");
+    }
+    if (socket_ != INVALID_SOCKET) {
+        if (WinsockCloseSocket(socket_) != 0) return SocketError("AdoptHandle (closesocket)");
+        socket_ = INVALID_SOCKET;
+        ForgetQueuedEvents();
+        ChangeState(wsClosed);
+    }
+    // Whatever an earlier connection left queued is not for this one.
+    DropSendBuffer();
+    socket_ = NewHandle;
+    SetLingerOption();
+    selectMask_ = kAdoptSelectMask;
+    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
+        return SocketError("WSAAsyncSelect");
+    ChangeState(wsConnected);
+}
+
+int TCustomNetSocket::Pause() {
+    paused_ = true;
+    return WinsockWSAAsyncSelect(socket_, Handle(), 0, 0);
+}
+
+int TCustomNetSocket::Resume() {
+    paused_ = false;
+    return WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_);
+}
+
+// --- Datagrams ---------------------------------------------------------------------------------
+
+int TCustomNetSocket::SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len) {
+    sockaddr_in to = Dest;
+    int sent = WinsockSendTo(socket_, static_cast<const char*>(Data), Len, sendFlags_,
+                             reinterpret_cast<const sockaddr*>(&to), DestLen);
+    if (sent > 0) DoSendData(sent);
+    return sent;
+}
+
+int TCustomNetSocket::DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen) {
+    return WinsockRecvFrom(Socket, static_cast<char*>(Buffer), Len, Flags, reinterpret_cast<sockaddr*>(&From),
+                           &FromLen);
+}
+
+int TCustomNetSocket::ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen) {
+    int n = DoRecvFrom(socket_, Buffer, Len, 0, From, FromLen);
+    if (n < 0)
+        lastError_ = WinsockWSAGetLastError();
+    else
+        readCount_ += n;
+    return n;
+}
+
+// --- Close ------------------------------------------------------------------------------------
+
+void TCustomNetSocket::CloseHandleNow() {
+    if (socket_ == INVALID_SOCKET) return;
+    WinsockCloseSocket(socket_);
+    socket_ = INVALID_SOCKET;
+    ForgetQueuedEvents();
+}
+
+void TCustomNetSocket::ForgetQueuedEvents() {
+    MSG stale;
+    while (PeekMessageA(&stale, Handle(), WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_REMOVE)) {
+    }
+}
+
+void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
+    if (socket_ == INVALID_SOCKET) {
+        if (state_ != wsClosed) {
+            ChangeState(wsClosed);
+            ResetDefaults();
+        }
+        return;
+    }
+    if (state_ == wsClosed) return;
+    if (ShutdownFirst) Shutdown(1);
+
+    const SOCKET handle = socket_;
+    socket_ = INVALID_SOCKET;
+    while (WinsockCloseSocket(handle) != 0) {
+        lastError_ = WinsockWSAGetLastError();
+        if (lastError_ == WSAEWOULDBLOCK) {
+            PumpMessages();
+            continue;
+        }
+        if (lastError_ == WSANOTINITIALISED) break;
+        return SocketError("Disconnect (closesocket)");
+    }
+    ForgetQueuedEvents();
+
+    ChangeState(wsClosed);
+    if (!destroying_ && !closeReported_) {
+        closeReported_ = true;
+        DoSessionClosed(Error);
+    }
+    try {
+        ResetDefaults();
+    } catch (const std::exception&) {
+        // An OnSessionClosed handler may have freed what the defaults touch; the close is done.
+    }
+}
+
+void TCustomNetSocket::Close() {
+    CloseWithError(true, 0);
+}
+
+void TCustomNetSocket::CloseLater() {
+    closeLaterAsked_ = true;
+    PostMessageA(Handle(), WM_SOCKET_CLOSE_LATER, 0, 0);
+}
+
+void TCustomNetSocket::Release() {
+    freeLaterAsked_ = true;
+    PostMessageA(Handle(), WM_SOCKET_FREE_LATER, 0, 0);
+}
+
+void TCustomNetSocket::Abort() {
+    CancelDnsLookup();
+    DropSendBuffer();
+    if (state_ == wsConnected && protocol_ == IPPROTO_TCP) {
+        LingerOnOff = wsLingerOff;
+        SetLingerOption();
+    }
+    CloseWithError(false, 0);
+}
+
+void TCustomNetSocket::WaitForClose() {
+    while (socket_ != INVALID_SOCKET && state_ != wsClosed) {
+        PumpMessages();
+        if (socket_ == INVALID_SOCKET || state_ == wsClosed) break;
+        u_long waiting = 0;
+        if (WinsockIoctlSocket(socket_, FIONREAD, &waiting) != 0) break;
+        if (waiting > 0) DoDataAvailable(0);
+        char probe;
+        if (DoRecv(&probe, 0, 0) <= 0) {
+            int code = WinsockWSAGetLastError();
+            if (code != WSAEWOULDBLOCK) {
+                lastError_ = code;
+                break;
+            }
+        }
+        PumpMessages();
+    }
+}
+
+// --- Sending ----------------------------------------------------------------------------------
+
+int TCustomNetSocket::Send(const void* Data, int Len) {
+    if (state_ != wsConnected) {
+        WinsockWSASetLastError(WSAENOTCONN);
+        SocketError("Send");
+        return -1;
+    }
+    allSent_ = false;
+    int queued = QueueSendData(Data, Len);
+    TryToSend();
+    // OnDataSent always comes from the message loop, never from inside Send.
+    if (allSent_ && socket_ != INVALID_SOCKET)
+        PostMessageA(Handle(), WM_SOCKET_EVENT, socket_, MAKELONG(FD_WRITE, 0));
+    return queued;
+}
+
+int TCustomNetSocket::SendStr(const std::string& Text) {
+    if (Text.empty()) return 0;
+    return Send(Text.data(), static_cast<int>(Text.size()));
+}
+
+int TCustomNetSocket::QueueSendData(const void* Data, int Len) {
+    if (Len <= 0) return 0;
+    if (sendQueue_.empty()) sendQueue_.push_back(std::make_unique<TBuffer>(chunkSize_));
+    const char* bytes = static_cast<const char*>(Data);
+    int stored = 0;
+    while (stored < Len) {
+        int n = sendQueue_.back()->Append(bytes + stored, Len - stored);
+        if (n == 0) sendQueue_.push_back(std::make_unique<TBuffer>(chunkSize_));
+        stored += n;
+    }
+    return stored;
+}
+
+void TCustomNetSocket::TryToSend() {
+    if (socket_ == INVALID_SOCKET || sendQueue_.empty()) return;
+    for (;;) {
+        TBuffer* chunk = sendQueue_.front().get();
+        int len;
+        const char* data = chunk->PeekData(len);
+        if (len == 0) {
+            // The last chunk stays, empty, for the next Send to fill.
+            if (sendQueue_.size() == 1) {
+                allSent_ = true;
+                return;
+            }
+            sendQueue_.pop_front();
+            continue;
+        }
+        int sent = RawSend(data, len);
+        if (sent == 0) return;
+        if (sent < 0) {
+            int code = WinsockWSAGetLastError();
+            if (code == WSAEWOULDBLOCK) return;  // the next FD_WRITE goes on
+            if (ClosesWithoutReport(code)) {
+                closeReported_ = true;
+                Close();
+                DoSessionClosed(code);
+                return;
+            }
+            return SocketError("TryToSend failed");
+        }
+        // An OnSendData handler may have dropped or closed the queue.
+        if (sendQueue_.empty() || sendQueue_.front().get() != chunk) return;
+        chunk->Consume(sent);
+        if (sent < len) return;
+    }
+}
+
+int TCustomNetSocket::RawSend(const void* Data, int Len) {
+    const char* bytes = static_cast<const char*>(Data);
+    int sent = socketType_ == SOCK_DGRAM
+                   ? WinsockSendTo(socket_, bytes, Len, sendFlags_, reinterpret_cast<const sockaddr*>(&remote_),
+                                   sizeof remote_)
+                   : WinsockSend(socket_, bytes, Len, sendFlags_);
+    if (sent > 0) DoSendData(sent);
+    return sent;
+}
+
+void TCustomNetSocket::DropSendBuffer() {
+    sendQueue_.clear();
+}
+
+void TCustomNetSocket::Flush() {
+    while (socket_ != INVALID_SOCKET && !allSent_) {
+        TryToSend();
+        PumpMessages();
+    }
+}
+
+// --- Reading ----------------------------------------------------------------------------------
+
+int TCustomNetSocket::DoRecv(void* Buffer, int Len, int Flags) {
+    return WinsockRecv(socket_, static_cast<char*>(Buffer), Len, Flags);
+}
+
+int TCustomNetSocket::Receive(void* Buffer, int Len) {
+    int n = DoRecv(Buffer, Len, 0);
+    if (n < 0)
+        lastError_ = WinsockWSAGetLastError();
+    else
+        readCount_ += n;
+    return n;
+}
+
+std::string TCustomNetSocket::ReceiveStr() {
+    int waiting = GetRcvdCount();
+    if (waiting < 0) return "";
+    if (waiting == 0) waiting = 255;
+    std::string text(waiting, '\0');
+    int n = Receive(text.data(), waiting);
+    if (n <= 0) return "";
+    text.resize(n);
+    return text;
+}
+
+int TCustomNetSocket::GetRcvdCount() {
+    u_long waiting = 0;
+    if (WinsockIoctlSocket(socket_, FIONREAD, &waiting) != 0) {
+        SocketError("ioctlSocket");
+        return -1;
+    }
+    return static_cast<int>(waiting);
+}
+
+void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
+    const SOCKET handle = socket_;
+    for (;;) {
+        lastError_ = 0;
+        const int readBefore = readCount_;
+        bool drained = false;
+        try {
+            // Without a handler (or when it declines) the bytes are drained, unless the handler
+            // closed the socket on the way.
+            if (!DoDataAvailable(Error) && socket_ == handle) {
+                char scratch[kDrainSize];
+                int n = DoRecv(scratch, sizeof scratch, 0);
+                if (n < 0) {
+                    int code = WinsockWSAGetLastError();
+                    if (code == WSAEWOULDBLOCK) break;
+                    lastError_ = code;
+                }
+                drained = n > 0;
+            }
+        } catch (const std::exception&) {
+            // A failing handler or read ends this pass only; the next notification tries again.
+            break;
+        }
+        if ((Options & wsoNoReceiveLoop) || lastError_ != 0) break;
+        if (socket_ != handle) break;  // closed (or replaced) by the handler
+        u_long waiting = 0;
+        if (WinsockIoctlSocket(socket_, FIONREAD, &waiting) != 0) {
+            lastError_ = WinsockWSAGetLastError();
+            break;
+        }
+        if (waiting == 0) break;
+        // A handler that leaves the bytes where they are would be called for ever.
+        if (!drained && readCount_ == readBefore) break;
+    }
+}
+
+// --- Message pump -----------------------------------------------------------------------------
+
+void TCustomNetSocket::PumpMessages() {
+    if (MultiThreaded)
+        ProcessPendingMessages();
+    else
+        ui::Application::Get().ProcessMessages();
+}
+
+bool TCustomNetSocket::PeekAndDispatch() {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) {
+        terminated_ = true;
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void TCustomNetSocket::ProcessPendingMessages() {
+    while (PeekAndDispatch()) {
+    }
+}

@@ -1,0 +1,304 @@
+#pragma once
+// A non-blocking TCP/UDP socket that never waits: each operation starts a socket-library call and
+// returns, and whatever happens later (connection made, data arrived, room to send, peer closed,
+// name looked up) comes back as a message to the socket's own hidden window and from there as an
+// event, on the thread that created the socket. There are no threads and no time-outs here: a
+// connection or lookup that never completes ends only when its owner aborts it.
+//
+// Errors go to OnError when it is assigned (the operation then carries on after the report);
+// otherwise they are raised as ESocketException.
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/buffer.h"
+#include "net/winsock_loader.h"
+
+namespace ui {
+class HiddenWindow;
+}
+struct TLookupBuffer;
+
+enum TSocketState : uint8_t {
+    wsInvalidState,
+    wsOpened,
+    wsBound,
+    wsConnecting,
+    wsConnected,
+    wsAccepting,
+    wsListening,
+    wsClosed
+};
+
+// Bits of TNetSocketOptions.
+enum TNetSocketOption : uint8_t {
+    wsoNoReceiveLoop = 1,  // one OnDataAvailable per read notification
+    wsoTcpNoDelay = 2,     // TCP_NODELAY on connect
+};
+using TNetSocketOptions = uint8_t;
+
+enum TSocketSendFlags : uint8_t { wsSendNormal, wsSendUrgent };
+enum TSocketLingerOnOff : uint8_t { wsLingerOff, wsLingerOn, wsLingerNoSet };
+
+// Messages of the socket window; line mode posts the last one to itself.
+constexpr UINT WM_SOCKET_EVENT = WM_USER + 1;           // 1025: wParam socket, lParam FD_* | error << 16
+constexpr UINT WM_SOCKET_HOST_RESOLVED = WM_USER + 2;   // 1026: wParam lookup task, error << 16
+constexpr UINT WM_SOCKET_ADDR_RESOLVED = WM_USER + 3;   // 1027: wParam lookup task, error << 16
+constexpr UINT WM_SOCKET_CLOSE_LATER = WM_USER + 4;     // 1028: posted by CloseLater
+constexpr UINT WM_SOCKET_FREE_LATER = WM_USER + 5;      // 1029: posted by Release
+constexpr UINT WM_SOCKET_TEST_EXCEPTION = WM_USER + 6;  // 1030: wParam socket; raises inside the window
+constexpr UINT WM_SOCKET_RECHECK_DATA = WM_USER + 20;   // 1044
+
+class TCustomNetSocket;
+
+// Event types; Error is a socket-library error code, 0 for success.
+using TSessionEvent = std::function<void(TCustomNetSocket& Sender, uint16_t Error)>;
+using TDataAvailable = TSessionEvent;
+using TDataSent = TSessionEvent;
+using TSessionClosed = TSessionEvent;
+using TSessionAvailable = TSessionEvent;
+using TSessionConnected = TSessionEvent;
+using TDnsLookupDone = TSessionEvent;
+using TSendData = std::function<void(TCustomNetSocket& Sender, int BytesSent)>;
+using TChangeState = std::function<void(TCustomNetSocket& Sender, TSocketState OldState, TSocketState NewState)>;
+using TBgExceptionEvent = std::function<void(TCustomNetSocket& Sender, const std::exception& E, bool& CanClose)>;
+using TSocketNotifyEvent = std::function<void(TCustomNetSocket& Sender)>;
+
+// One message of the socket window, as the window procedure sees it.
+struct TMessage {
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result;
+};
+
+class TCustomNetSocket {
+public:
+    TCustomNetSocket();
+    virtual ~TCustomNetSocket();
+    TCustomNetSocket(const TCustomNetSocket&) = delete;
+    TCustomNetSocket& operator=(const TCustomNetSocket&) = delete;
+
+    // Remote address, port and protocol: changed only while closed. Addr and Port must be
+    // assigned again before every Connect, even to the same text.
+    const std::string& Addr() const { return addr_; }
+    void SetAddr(const std::string& Value);
+    const std::string& Port() const { return port_; }
+    virtual void SetPort(const std::string& Value);
+    const std::string& Proto() const { return protoText_; }
+    virtual void SetProto(const std::string& Value);
+    // Local binding: a dotted address ("0.0.0.0" for any) and a port ("0" for any).
+    const std::string& LocalAddr() const { return localAddr_; }
+    void SetLocalAddr(const std::string& Value);
+    const std::string& LocalPort() const { return localPort_; }
+    void SetLocalPort(const std::string& Value);
+
+    // "error" unless connected.
+    virtual std::string GetPeerAddr();
+    virtual std::string GetPeerPort();
+    // The bound local port and address; "error" unless bound, connected or listening.
+    virtual std::string LocalPortText();
+    virtual std::string LocalAddrText();
+
+    // Result of the last lookup: the first address dotted (or the host name after a reverse
+    // lookup), and every address of a forward lookup in the host entry's order.
+    const std::string& DnsResult() const { return dnsResult_; }
+    const std::vector<std::string>& DnsResultList() const { return dnsResultList_; }
+
+    TSocketState State() const { return state_; }
+    // Bytes delivered by Receive and ReceiveFrom since the last close.
+    int ReadCount() const { return readCount_; }
+    // The last socket-library error this socket met (0 after a read loop without error).
+    int LastError() const { return lastError_; }
+    // Bytes waiting to be read; -1 after a reported failure.
+    virtual int GetRcvdCount();
+    TSocketSendFlags GetSendFlags();
+    void SetSendFlags(TSocketSendFlags Value);
+
+    HWND Handle() const;
+    SOCKET SocketHandle() const { return socket_; }
+
+    // Plain settings; none is reset by a close.
+    bool MultiThreaded = false;  // waits pump this thread's own queue instead of the application's
+    bool MultiCast = false;
+    std::string MultiCastAddrStr;
+    int MultiCastIpTTL = 1;
+    bool ReuseAddr = false;
+    TNetSocketOptions ComponentOptions = 0;
+    // SO_LINGER as applied on connect and adoption; reset by every close.
+    TSocketLingerOnOff LingerOnOff = wsLingerOn;
+    int LingerTimeout = 0;
+    int FlushTimeout = 60;  // kept for its owner; Flush has no time limit
+
+    TDataAvailable OnDataAvailable;
+    TDataSent OnDataSent;
+    TSendData OnSendData;
+    TSessionClosed OnSessionClosed;
+    TSessionAvailable OnSessionAvailable;
+    TSessionConnected OnSessionConnected;
+    TChangeState OnChangeState;
+    TSocketNotifyEvent OnLineTooLong;  // fired by no operation of the socket layer
+    TDnsLookupDone OnDnsLookupDone;
+    TSocketNotifyEvent OnError;
+    TBgExceptionEvent OnBgException;
+
+    // Opens the socket and starts connecting to Addr:Port; OnSessionConnected tells the outcome.
+    virtual void Connect();
+    // Graceful close: no more sends, then closesocket.
+    virtual void Close();
+    // Close or free the socket from the message loop, so that a handler can end the socket it runs in.
+    virtual void CloseLater();
+    // Frees a socket created with new and owned by nobody else.
+    virtual void Release();
+    // Closes at once: cancels a lookup and discards queued data.
+    virtual void Abort();
+    // Sends the queue before returning, pumping messages meanwhile.
+    virtual void Flush();
+    // Pumps messages until the peer closes.
+    virtual void WaitForClose();
+
+    virtual int Receive(void* Buffer, int Len);
+    virtual std::string ReceiveStr();
+    // Queues Len bytes and starts sending; returns the count queued (-1 when not connected).
+    // OnDataSent follows from the message loop once the queue is empty.
+    virtual int Send(const void* Data, int Len);
+    virtual int SendStr(const std::string& Text);
+
+    // Opens a listening TCP socket on Addr:Port, or a datagram socket bound there.
+    virtual void Listen();
+    // Accepts one pending connection and returns its handle, for another socket to adopt.
+    virtual SOCKET Accept();
+    // Makes a connected handle (one that Accept returned) this socket's connection.
+    virtual void AdoptHandle(SOCKET NewHandle);
+    // Pause stops every notification until Resume; both return the library's result.
+    virtual int Pause();
+    virtual int Resume();
+    // One datagram to Dest, outside the send queue.
+    virtual int SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len);
+    virtual int ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen);
+
+    // Forward lookup: a dotted address answers at once, a name from the message loop.
+    virtual void DnsLookup(const std::string& HostName);
+    virtual void ReverseDnsLookup(const std::string& HostAddr);
+    // Ends the running lookup with OnDnsLookupDone(10004).
+    virtual void CancelDnsLookup();
+
+    // getpeername while connected, else -1.
+    virtual int GetPeerName(sockaddr_in& Name, int& NameLen);
+    virtual int GetSockName(sockaddr_in& Name, int& NameLen);
+    virtual void Shutdown(int How);
+    // Processes the messages waiting for this thread once.
+    virtual void PumpMessages();
+
+    static bool TimevalIsSet(const timeval& T) { return T.tv_sec || T.tv_usec; }
+    static void TimevalClear(timeval& T) { T.tv_sec = T.tv_usec = 0; }
+    static bool TimevalCompare(const timeval& A, const timeval& B, bool Equal) {
+        return (A.tv_sec == B.tv_sec && A.tv_usec == B.tv_usec) == Equal;
+    }
+
+protected:
+    virtual void WndProc(TMessage& Msg);
+    void AllocateSocketHWnd();
+    void DeallocateSocketHWnd();
+    // The defaults every close returns to.
+    virtual void ResetDefaults();
+    // The one close routine: Shutdown says whether to stop sending first.
+    virtual void CloseWithError(bool ShutdownFirst, uint16_t Error);
+    virtual void BindSocket();
+    virtual int RawSend(const void* Data, int Len);
+    void RaiseSocketErrorFmt(const char* Fmt, ...) __attribute__((format(printf, 2, 3)));
+    virtual void RaiseSocketError(const std::string& Msg);
+    virtual void HandleBackgroundException(const std::exception& E);
+
+    // Each fires its event; DoDataAvailable says whether a handler ran.
+    virtual bool DoDataAvailable(uint16_t Error);
+    virtual void DoSessionAvailable(uint16_t Error);
+    virtual void DoSessionConnected(uint16_t Error);
+    virtual void DoSessionClosed(uint16_t Error);
+    virtual void DoDataSent(uint16_t Error);
+    virtual void DoChangeState(TSocketState OldState, TSocketState NewState);
+    virtual void DoDnsLookupDone(uint16_t Error);
+    virtual void DoError();
+    void DoSendData(int Count);
+    virtual int DoRecv(void* Buffer, int Len, int Flags);
+    virtual int DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen);
+
+    void ChangeState(TSocketState NewState);
+    void TryToSend();
+    int QueueSendData(const void* Data, int Len);
+    void ReadLoop(uint16_t Error, TNetSocketOptions Options);
+    void DropSendBuffer();
+    // Reports the library's last error for the named function; 10054 and 10057 close first.
+    void SocketError(const std::string& FunctionName);
+    void SetLingerOption();
+    // Closes the handle and forgets every notification still queued for it.
+    void CloseHandleNow();
+    // A later socket may get the same handle number: it must never see the old one's events.
+    void ForgetQueuedEvents();
+
+    void WMSocketEvent(TMessage& Msg);
+    void WMHostResolved(TMessage& Msg);
+    void WMAddrResolved(TMessage& Msg);
+    void WMCloseLater(TMessage& Msg);
+    void WMFreeLater(TMessage& Msg);
+
+    bool Destroying() const { return destroying_; }
+    bool Terminated() const { return terminated_; }
+    bool AllSent() const { return allSent_; }
+    // Resolution state that the SOCKS layer redirects to its server.
+    void SetRemoteAddress(unsigned long Address, unsigned short PortNumber);
+    int ProtocolNumber() const { return protocol_; }
+    bool PortAssigned() const { return portAssigned_; }
+    bool AddrAssigned() const { return addrAssigned_; }
+    bool ProtoAssigned() const { return protoAssigned_; }
+
+private:
+    // Protocol, port, local port and address into numbers, each once until changed.
+    void ResolveAll();
+    void CreateAndConnect();
+    bool OpenDatagram();
+    bool JoinMulticastGroup();
+    void StartLookup(std::unique_ptr<TLookupBuffer> Buffer, HANDLE Task, const std::string& Text);
+    void DropLookup();
+    void ProcessPendingMessages();
+    bool PeekAndDispatch();
+
+    std::unique_ptr<ui::HiddenWindow> window_;
+    std::string dnsResult_;
+    std::vector<std::string> dnsResultList_;
+    int lastError_ = 0;
+    int readCount_ = 0;
+    sockaddr_in remote_{};  // destination of Connect and datagram sends
+    std::deque<std::unique_ptr<TBuffer>> sendQueue_;
+    int chunkSize_ = 1460;
+    int sendFlags_ = 0;
+    std::unique_ptr<TLookupBuffer> lookup_;  // the running lookup; nullptr when none
+    bool earlyReply_ = false;
+    TMessage savedReply_{};
+    SOCKET socket_ = INVALID_SOCKET;
+    SOCKET acceptedHandle_ = INVALID_SOCKET;
+    std::string addr_;
+    bool addrResolved_ = false, addrAssigned_ = false;
+    int protocol_ = IPPROTO_TCP;
+    bool protoAssigned_ = true, protoResolved_ = false, localPortResolved_ = false;
+    std::string protoText_ = "tcp";
+    std::string port_;
+    bool portAssigned_ = false, portResolved_ = false;
+    unsigned short localPortNumber_ = 0;
+    std::string localPort_ = "0";
+    std::string localAddr_ = "0.0.0.0";
+    int socketType_ = SOCK_STREAM;
+    bool allSent_ = true;
+    bool paused_ = false, closeReported_ = false;
+    bool terminated_ = false;
+    long selectMask_ = 0;
+    TSocketState state_ = wsClosed;
+    bool destroying_ = false;
+    bool closeLaterAsked_ = false, freeLaterAsked_ = false;
+};

@@ -1,0 +1,200 @@
+// A socket's asynchronous name lookups against Wine's resolver: answers, failures, cancels, and
+// replies that are not the socket's own. Names that must fail are refused by the resolver
+// without asking a name server.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "net/net_socket.h"
+#include "ui/application.h"
+
+namespace {
+
+const std::string kUnresolvable = std::string(70, 'a') + ".invalid";
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms) return false;
+        ui::Application::Get().ProcessMessages();
+        Sleep(1);
+    }
+    return true;
+}
+
+void PumpFor(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+// A socket that records each OnDnsLookupDone.
+struct Looker {
+    TNetSocket socket;
+    std::vector<int> done;
+    Looker() {
+        socket.OnDnsLookupDone = [this](TCustomNetSocket&, uint16_t error) { done.push_back(error); };
+    }
+    bool Answered() { return PumpUntil([&] { return !done.empty(); }); }
+};
+
+TEST(DnsLookup, ADottedAddressAnswersBeforeReturning) {
+    Looker l;
+    l.socket.DnsLookup("127.0.0.1");
+    EXPECT_EQ(l.done, std::vector<int>{0});
+    EXPECT_EQ(l.socket.DnsResult(), "127.0.0.1");
+    EXPECT_TRUE(l.socket.DnsResultList().empty());
+}
+
+TEST(DnsLookup, ANameAnswersFromTheMessageLoop) {
+    for (const char* name : {"localhost", "255.255.255.255"}) {
+        SCOPED_TRACE(name);
+        Looker l;
+        l.socket.DnsLookup(name);
+        EXPECT_TRUE(l.done.empty());  // "255.255.255.255" is no address to inet_addr: a name
+        ASSERT_TRUE(l.Answered());
+        EXPECT_EQ(l.done, std::vector<int>{0});
+        std::string expected = std::string(name) == "localhost" ? "127.0.0.1" : name;
+        EXPECT_EQ(l.socket.DnsResult(), expected);
+        ASSERT_FALSE(l.socket.DnsResultList().empty());
+        EXPECT_EQ(l.socket.DnsResultList().front(), expected);
+    }
+}
+
+TEST(DnsLookup, AnUnknownNameReportsItsError) {
+    Looker l;
+    l.socket.DnsLookup("localhost");
+    ASSERT_TRUE(l.Answered());
+    l.done.clear();
+    l.socket.DnsLookup(kUnresolvable);
+    ASSERT_TRUE(l.Answered());
+    EXPECT_EQ(l.done, std::vector<int>{11001});
+    EXPECT_EQ(l.socket.DnsResult(), "");  // nothing of the earlier answer stays
+    EXPECT_TRUE(l.socket.DnsResultList().empty());
+}
+
+TEST(DnsLookup, AnEmptyNameRaisesOrReportsThenAnswers) {
+    Looker l;
+    try {
+        l.socket.DnsLookup("");
+        ADD_FAILURE() << "no exception";
+    } catch (const ESocketException& e) {
+        EXPECT_STREQ(e.what(), "DNS lookup: invalid host name.");
+    }
+    EXPECT_TRUE(l.done.empty());
+    std::vector<std::string> order;
+    l.socket.OnError = [&](TCustomNetSocket&) { order.push_back("error"); };
+    l.socket.OnDnsLookupDone = [&](TCustomNetSocket&, uint16_t e) { order.push_back("done " + std::to_string(e)); };
+    l.socket.DnsLookup("");
+    EXPECT_EQ(order, (std::vector<std::string>{"error", "done 10022"}));
+}
+
+TEST(DnsLookup, ASecondLookupReplacesTheFirstSilently) {
+    Looker l;
+    l.socket.DnsLookup("localhost");
+    l.socket.DnsLookup(kUnresolvable);
+    ASSERT_TRUE(l.Answered());
+    PumpFor(300);  // the first one's reply, if it comes, is not the socket's any more
+    EXPECT_EQ(l.done, std::vector<int>{11001});
+
+    l.done.clear();
+    l.socket.DnsLookup(kUnresolvable);
+    l.socket.DnsLookup("localhost");
+    ASSERT_TRUE(l.Answered());
+    PumpFor(300);
+    EXPECT_EQ(l.done, std::vector<int>{0});
+    EXPECT_EQ(l.socket.DnsResult(), "127.0.0.1");
+}
+
+TEST(DnsLookup, CancelAndAbortEndTheLookupOnce) {
+    for (bool abort : {false, true}) {
+        SCOPED_TRACE(abort);
+        Looker l;
+        l.socket.DnsLookup("localhost");
+        if (abort)
+            l.socket.Abort();
+        else
+            l.socket.CancelDnsLookup();
+        EXPECT_EQ(l.done, std::vector<int>{10004});
+        PumpFor(300);
+        EXPECT_EQ(l.done, std::vector<int>{10004});
+        l.socket.CancelDnsLookup();  // nothing runs: nothing to tell
+        EXPECT_EQ(l.done.size(), 1u);
+        // The socket looks up again as before.
+        l.done.clear();
+        l.socket.DnsLookup("localhost");
+        ASSERT_TRUE(l.Answered());
+        EXPECT_EQ(l.socket.DnsResult(), "127.0.0.1");
+    }
+}
+
+TEST(DnsLookup, AReplyNamingAnotherLookupIsIgnored) {
+    Looker l;
+    l.socket.DnsLookup("localhost");
+    for (WPARAM stranger : {WPARAM(1), WPARAM(0xFFFF), WPARAM(12345678)})
+        PostMessageA(l.socket.Handle(), WM_SOCKET_HOST_RESOLVED, stranger, MAKELONG(0, 11001));
+    ASSERT_TRUE(l.Answered());
+    PumpFor(200);
+    EXPECT_EQ(l.done, std::vector<int>{0});
+    EXPECT_EQ(l.socket.DnsResult(), "127.0.0.1");
+    // With no lookup running, a stray reply is kept aside and never taken for the next lookup's.
+    PostMessageA(l.socket.Handle(), WM_SOCKET_HOST_RESOLVED, 77, MAKELONG(0, 11001));
+    PumpFor(100);
+    l.done.clear();
+    l.socket.DnsLookup("localhost");
+    ASSERT_TRUE(l.Answered());
+    PumpFor(100);
+    EXPECT_EQ(l.done, std::vector<int>{0});
+}
+
+TEST(ReverseDnsLookup, AnAddressGivesItsName) {
+    Looker l;
+    l.socket.ReverseDnsLookup("127.0.0.1");
+    ASSERT_TRUE(l.Answered());
+    EXPECT_EQ(l.done, std::vector<int>{0});
+    EXPECT_EQ(l.socket.DnsResult(), "localhost");
+    EXPECT_EQ(l.socket.DnsResultList(), std::vector<std::string>{"localhost"});
+}
+
+TEST(ReverseDnsLookup, RefusesEmptyAndOverlongTexts) {
+    for (const std::string& text : {std::string(), std::string(257, '1')}) {
+        Looker l;
+        std::vector<std::string> order;
+        l.socket.OnError = [&](TCustomNetSocket&) { order.push_back("error"); };
+        l.socket.OnDnsLookupDone = [&](TCustomNetSocket&, uint16_t e) { order.push_back("done " + std::to_string(e)); };
+        l.socket.ReverseDnsLookup(text);
+        EXPECT_EQ(order, (std::vector<std::string>{"error", "done 10022"}));
+        l.socket.OnError = nullptr;
+        try {
+            l.socket.ReverseDnsLookup(text);
+            ADD_FAILURE() << "no exception";
+        } catch (const ESocketException& e) {
+            EXPECT_STREQ(e.what(), "ReverseDnsLookup: Invalid host name.");
+        }
+    }
+}
+
+// Runs last (it leaves a lookup without an owner for the rest of the process).
+TEST(LookupOwnership, ZzTheLibraryStaysWhileALookupMayStillWrite) {
+    {
+        // A cancelled lookup whose reply has come back leaves nothing behind.
+        Looker l;
+        l.socket.DnsLookup("localhost");
+        l.socket.CancelDnsLookup();
+        PumpFor(300);
+    }
+    EXPECT_EQ(GetModuleHandleA("wsock32.dll"), nullptr);
+    {
+        // A socket that goes with its lookup still running tells nothing and cannot see the
+        // reply: its buffer is kept, and so is the library that may write into it.
+        TNetSocket s;
+        s.OnDnsLookupDone = [&](TCustomNetSocket&, uint16_t) { ADD_FAILURE() << "told while going"; };
+        s.DnsLookup("localhost");
+    }
+    EXPECT_NE(GetModuleHandleA("wsock32.dll"), nullptr);
+    EXPECT_EQ(SocketInstanceCount, 0);
+    PumpFor(300);
+}
+
+}  // namespace
