@@ -97,54 +97,58 @@ TEST_F(LineModeTest, AHandlerThatDoesNotReadLosesTheLineButNotTheSocket) {
 }
 
 TEST_F(LineModeTest, SwitchedOffMidwayTheRestComesOnceAndInOrder) {
-    LineSession x;
-    std::string raw;
-    x.s.OnDataAvailable = [&](TCustomNetSocket& s, uint16_t) {
-        auto& socket = static_cast<TNetSocket&>(s);
-        if (socket.LineMode()) {
-            x.events.push_back("line " + s.ReceiveStr());
-            socket.SetLineMode(false);
-        } else {
-            raw += s.ReceiveStr();
-        }
+    struct Case {
+        const char* name;
+        int firstRead;  // how much of its first line the handler takes before switching (0: all)
+        std::string chunks, read;
     };
-    ASSERT_TRUE(x.Run("first%0D%0Asecond%0D%0Athird|fourth"));
-    EXPECT_EQ(x.events, (std::vector<std::string>{"line first\r\n", "closed 0"}));
-    EXPECT_EQ(raw, "second\r\nthirdfourth");
-}
-
-TEST_F(LineModeTest, SwitchedOffBeforeTheLineIsReadItStaysForPlainReads) {
-    LineSession x;
-    std::string raw;
-    x.s.OnDataAvailable = [&](TCustomNetSocket& s, uint16_t) {
-        auto& socket = static_cast<TNetSocket&>(s);
-        if (socket.LineMode()) {
-            char first[3];
-            socket.Receive(first, 3);  // part of the line, then plain reads
-            raw.append(first, 3);
-            socket.SetLineMode(false);
-        } else {
-            raw += s.ReceiveStr();
-        }
+    const Case cases[] = {
+        {"after a whole line", 0, "first%0D%0Asecond%0D%0Athird|fourth", "first\r\nsecond\r\nthirdfourth"},
+        {"in the middle of a line", 3, "abcdef%0D%0Aghi", "abcdef\r\nghi"},
     };
-    ASSERT_TRUE(x.Run("abcdef%0D%0Aghi"));
-    EXPECT_EQ(raw, "abcdef\r\nghi");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineSession x;
+        std::string read;
+        int lineEvents = 0;
+        x.s.OnDataAvailable = [&](TCustomNetSocket& s, uint16_t) {
+            auto& socket = static_cast<TNetSocket&>(s);
+            if (!socket.LineMode()) {
+                read += s.ReceiveStr();
+                return;
+            }
+            ++lineEvents;
+            if (c.firstRead == 0) {
+                read += s.ReceiveStr();
+            } else {
+                std::string part(c.firstRead, '\0');
+                read.append(part.data(), socket.Receive(part.data(), c.firstRead));
+            }
+            socket.SetLineMode(false);
+        };
+        ASSERT_TRUE(x.Run(c.chunks));
+        EXPECT_EQ(lineEvents, 1);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(x.events, std::vector<std::string>{"closed 0"});
+    }
 }
 
 // Echo and editing, between a client and a line-mode socket of our own.
 TEST(LineEdit, EchoAndEditing) {
     struct Case {
         const char* name;
+        bool edit;
         std::vector<std::string> pieces;
         std::string line, echo;
     };
     const Case cases[] = {
-        {"backspaces", {"abc\b\bd\r\n"}, "ad\r\n", "abc\b \b\b \bd\r\n"},
-        {"backspace on nothing", {"\b\bx\r\n"}, "x\r\n", "x\r\n"},
-        {"tab to the next column of eight", {"ab\tc\r\n"}, "ab      c\r\n", "ab      c\r\n"},
-        {"tab at a column of eight", {"\tx\r\n"}, "        x\r\n", "        x\r\n"},
-        {"backspace into an earlier read", {"abc", "\b\r\n"}, "ab\r\n", "abc\b \b\r\n"},
-        {"backspace over half a line end", {"ab\r", "\b\r\n"}, "ab\r\n", "ab\r\b \b\r\n"},
+        {"backspaces", true, {"abc\b\bd\r\n"}, "ad\r\n", "abc\b \b\b \bd\r\n"},
+        {"backspace on nothing", true, {"\b\bx\r\n"}, "x\r\n", "x\r\n"},
+        {"tab to the next column of eight", true, {"ab\tc\r\n"}, "ab      c\r\n", "ab      c\r\n"},
+        {"tab at a column of eight", true, {"\tx\r\n"}, "        x\r\n", "        x\r\n"},
+        {"backspace into an earlier read", true, {"abc", "\b\r\n"}, "ab\r\n", "abc\b \b\r\n"},
+        {"backspace over half a line end", true, {"ab\r", "\b\r\n"}, "ab\r\n", "ab\r\b \b\r\n"},
+        {"echo without editing", false, {"a\tb\bc\r\n"}, "a\tb\bc\r\n", "a\tb\bc\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +158,7 @@ TEST(LineEdit, EchoAndEditing) {
         std::vector<std::string> lines;
         server.OnDataAvailable = [&](TCustomNetSocket& s, uint16_t) { lines.push_back(s.ReceiveStr()); };
         server.LineEcho = true;
-        server.LineEdit = true;
+        server.LineEdit = c.edit;
         server.SetLineMode(true);
         for (const auto& piece : c.pieces) {
             p.client.SendStr(piece);
@@ -165,21 +169,6 @@ TEST(LineEdit, EchoAndEditing) {
         EXPECT_EQ(p.clientReads.received, c.echo);
         server.OnDataAvailable = nullptr;
     }
-}
-
-TEST(LineEdit, EchoWithoutEditingSendsTheBytesBackUnchanged) {
-    Pair p;
-    ASSERT_TRUE(p.Up());
-    TNetSocket& server = p.Server();
-    std::vector<std::string> lines;
-    server.OnDataAvailable = [&](TCustomNetSocket& s, uint16_t) { lines.push_back(s.ReceiveStr()); };
-    server.LineEcho = true;
-    server.SetLineMode(true);
-    p.client.SendStr("a\tb\bc\r\n");
-    ASSERT_TRUE(PumpUntil([&] { return p.clientReads.received.size() >= 7; }));
-    EXPECT_EQ(p.clientReads.received, "a\tb\bc\r\n");
-    EXPECT_EQ(lines, std::vector<std::string>{"a\tb\bc\r\n"});
-    server.OnDataAvailable = nullptr;
 }
 
 // --- Synchronous waits -------------------------------------------------------------------------
