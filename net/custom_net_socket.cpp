@@ -545,14 +545,9 @@ void TCustomNetSocket::Listen() {
     if (socketType_ == SOCK_DGRAM && ReuseAddr &&
         WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
                           sizeof kOptionOn) != 0)
-        return SocketError("setsockopt(SO_REUSEADDR)");
+        return ListenFailedUnbound("setsockopt(SO_REUSEADDR)");
     if (WinsockBind(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
-        // The handle goes before the report: nothing else would ever close it, the state being
-        // still closed.
-        int code = WinsockWSAGetLastError();
-        CloseHandleNow();
-        WinsockWSASetLastError(code);
-        SocketError("Bind");
+        ListenFailedUnbound("Bind");
         Close();
         return;
     }
@@ -569,6 +564,15 @@ void TCustomNetSocket::Listen() {
     selectMask_ = kListenSelectMask;
     if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
         SocketError("WSAASyncSelect");
+}
+
+// Before the bind the state still reads closed, so nothing else would ever close the new handle:
+// it goes before the report.
+void TCustomNetSocket::ListenFailedUnbound(const char* FunctionName) {
+    int code = WinsockWSAGetLastError();
+    CloseHandleNow();
+    WinsockWSASetLastError(code);
+    SocketError(FunctionName);
 }
 
 bool TCustomNetSocket::JoinMulticastGroup() {

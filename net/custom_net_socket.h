@@ -264,6 +264,7 @@ private:
     void CreateAndConnect();
     bool OpenDatagram();
     bool JoinMulticastGroup();
+    void ListenFailedUnbound(const char* FunctionName);
     void StartLookup(std::unique_ptr<TLookupBuffer> Buffer, HANDLE Task, const std::string& Text);
     void DropLookup();
     void ProcessPendingMessages();

@@ -75,3 +75,7 @@ pellar_add_test(socks_net_socket_test
     SOURCES socks_net_socket_test.cpp
     LIBS pellar_net
     WRAP python3 ${CMAKE_SOURCE_DIR}/tools/socks_peer.py)
+pellar_add_test(line_net_socket_test
+    SOURCES line_net_socket_test.cpp
+    LIBS pellar_net
+    WRAP python3 ${CMAKE_SOURCE_DIR}/tools/socket_peer.py)

@@ -12,23 +12,11 @@
 
 #include "net/net_socket.h"
 #include "ui/application.h"
+#include "tests/net_test_support.h"
 
 namespace {
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        ui::Application::Get().ProcessMessages();
-        Sleep(1);
-    }
-    return true;
-}
+using namespace net_test;
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -313,34 +301,26 @@ TEST_F(SocksTest, SettingsAndTheirRefusals) {
     EXPECT_EQ(s.SocksLevel(), "4A");
     s.SetSocksServer("  127.0.0.1 ");
     EXPECT_EQ(s.SocksServer(), "127.0.0.1");
-    auto raised = [&](const std::function<void()>& f) -> std::string {
-        try {
-            f();
-        } catch (const ESocketException& e) {
-            return e.what();
-        }
-        return "(nothing raised)";
-    };
-    EXPECT_EQ(raised([&] { s.SetSocksLevel("4B"); }), "Invalid socks level. Must be 4, 4A or 5.");
+    EXPECT_EQ(Raised([&] { s.SetSocksLevel("4B"); }), "Invalid socks level. Must be 4, 4A or 5.");
     EXPECT_EQ(s.SocksLevel(), "4A");
     s.SetAddr("127.0.0.1");
     s.SetPort("80");
-    EXPECT_EQ(raised([&] { s.Listen(); }), "Listening is not supported thru socks server");
+    EXPECT_EQ(Raised([&] { s.Listen(); }), "Listening is not supported thru socks server");
     s.SetProto("udp");
-    EXPECT_EQ(raised([&] { s.Connect(); }), "tcp is the only protocol supported thru socks server");
+    EXPECT_EQ(Raised([&] { s.Connect(); }), "tcp is the only protocol supported thru socks server");
 
     Session x;
     x.s.SetAddr(std::string(256, 'h'));  // one length byte cannot say 256
     x.s.SetPort("80");
-    EXPECT_EQ(raised([&] { x.s.Connect(); }), "connect: socks host name, user code or password too long");
+    EXPECT_EQ(Raised([&] { x.s.Connect(); }), "connect: socks host name, user code or password too long");
     Script("hold");
     x.s.SetAddr(kTarget);
     x.s.Connect();
     ASSERT_TRUE(PumpUntil([&] { return x.Has("socks-connected 0"); }));
     EXPECT_FALSE(x.Has("connected 0"));  // waiting for the method choice that never comes
-    EXPECT_EQ(raised([&] { x.s.SetSocksServer("127.0.0.2"); }), "Can't change socks server if not closed");
-    EXPECT_EQ(raised([&] { x.s.SetSocksPort("1080"); }), "Can't change socks port if not closed");
-    EXPECT_EQ(raised([&] { x.s.SetSocksLevel("4"); }), "Can't change socks level if not closed");
+    EXPECT_EQ(Raised([&] { x.s.SetSocksServer("127.0.0.2"); }), "Can't change socks server if not closed");
+    EXPECT_EQ(Raised([&] { x.s.SetSocksPort("1080"); }), "Can't change socks port if not closed");
+    EXPECT_EQ(Raised([&] { x.s.SetSocksLevel("4"); }), "Can't change socks level if not closed");
 }
 
 }  // namespace
