@@ -2,24 +2,10 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "client/program_lives.h"
 #include "engine/program_entry.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
-
-namespace {
-
-std::vector<std::string> Arguments() {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
-    return arguments;
-}
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Shortcuts and the shell need COM on this thread before anything calls them.
@@ -27,7 +13,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The settings store, then the engine, exist in every life; they go in the reverse order.
     CreateGlobalSettings();
     CreateUpdateEngine();
-    int exitCode = ClientMain(Arguments(), TProgramLives{RunServiceLife, RunWindowProgramLife});
+    int exitCode = ClientMain(UpdateEngine->Arguments(), TProgramLives{RunServiceLife, RunWindowProgramLife});
     FreeUpdateEngine();
     FreeGlobalSettings();
     CoUninitialize();

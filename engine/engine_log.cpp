@@ -3,6 +3,7 @@
 #include "engine/log_text.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
+#include "ui/date_time.h"
 
 namespace {
 
@@ -14,12 +15,9 @@ bool FileExists(const std::string& path) {
 }
 
 // The user's short date, a blank and the long time; the time is left out at exactly midnight.
-std::string Stamp(const SYSTEMTIME& time) {
-    char date[128] = {}, clock[128] = {};
-    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, sizeof(date));
-    if (time.wHour == 0 && time.wMinute == 0 && time.wSecond == 0 && time.wMilliseconds == 0) return date;
-    GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, sizeof(clock));
-    return std::string(date) + " " + clock;
+std::string Stamp(const SYSTEMTIME& t) {
+    ui::TDateTime value = ui::EncodeDateTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+    return ui::FormatDateTime("c", value, ui::LocaleFormatSettings());
 }
 
 }  // namespace

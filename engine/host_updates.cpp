@@ -76,9 +76,10 @@ void TPellarGlobals::RunBatches(std::vector<TUpdateItem*>& items, bool obeySched
         front.ProcessMessages();
         while (BatchClientBusy()) {
             Sleep(kBusyPollMs);
-            if (front.Stopping() || retired_) return;
+            if (front.Stopping()) return;
             front.ProcessMessages();
         }
+        if (retired_) return;  // the server retired this version: nothing more goes out
         if (BatchItems.empty()) break;  // a failed reply ended the run
         BatchItems.clear();
         std::string query = UpdateQuery();

@@ -41,12 +41,6 @@ DWORD QueryState() {
 
 }  // namespace
 
-std::string ProgramPath() {
-    char path[MAX_PATH + 1] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
-}
-
 bool TGlobals::ServiceInstalled() {
     ScHandle manager = OpenManager();
     return static_cast<bool>(OpenOurService(manager));

@@ -5,6 +5,7 @@
 // where the program starts an HTTP request.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +53,6 @@ public:
     // The front end that runs the engine, or none (nullptr).
     void SetFrontEnd(TFrontEnd* frontEnd);
     TFrontEnd& FrontEnd();
-    bool HasFrontEnd() const { return frontEnd_ != nullptr; }
 
     // The one sender: starts a GET of the client's URL, or reports through the client's own
     // request-done handler why not (ErrScheduleBlocked, ErrBadAdapter, a failed start).
@@ -117,6 +117,8 @@ public:
     bool GetStayOnline();
     void SetStayOnline(bool value);
 
+    // The folder of the log files (the program's, with its trailing backslash) and the process's
+    // arguments after the program name.
     const std::string& ProgramFolder() const { return programFolder_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
     const std::string& UserName() const { return userName_; }

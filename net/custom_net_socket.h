@@ -170,6 +170,19 @@ public:
     virtual int Send(const void* Data, int Len);
     virtual int SendStr(const std::string& Text);
 
+    // Opens a listening TCP socket on Addr:Port, or a datagram socket bound there.
+    virtual void Listen();
+    // Accepts one pending connection and returns its handle, for another socket to adopt.
+    virtual SOCKET Accept();
+    // Makes a connected handle (one that Accept returned) this socket's connection.
+    virtual void AdoptHandle(SOCKET NewHandle);
+    // Pause stops every notification until Resume; both return the library's result.
+    virtual int Pause();
+    virtual int Resume();
+    // One datagram to Dest, outside the send queue.
+    virtual int SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len);
+    virtual int ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen);
+
     // Forward lookup: a dotted address answers at once, a name from the message loop.
     virtual void DnsLookup(const std::string& HostName);
     virtual void ReverseDnsLookup(const std::string& HostAddr);
@@ -214,6 +227,7 @@ protected:
     virtual void DoError();
     void DoSendData(int Count);
     virtual int DoRecv(void* Buffer, int Len, int Flags);
+    virtual int DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen);
 
     void ChangeState(TSocketState NewState);
     void TryToSend();
@@ -245,7 +259,12 @@ protected:
     bool ProtoAssigned() const { return protoAssigned_; }
 
 private:
+    // Protocol, port, local port and address into numbers, each once until changed.
+    void ResolveAll();
     void CreateAndConnect();
+    bool OpenDatagram();
+    bool JoinMulticastGroup();
+    void ListenFailedUnbound(const char* FunctionName);
     void StartLookup(std::unique_ptr<TLookupBuffer> Buffer, HANDLE Task, const std::string& Text);
     void DropLookup();
     void ProcessPendingMessages();
@@ -264,6 +283,7 @@ private:
     bool earlyReply_ = false;
     TMessage savedReply_{};
     SOCKET socket_ = INVALID_SOCKET;
+    SOCKET acceptedHandle_ = INVALID_SOCKET;
     std::string addr_;
     bool addrResolved_ = false, addrAssigned_ = false;
     int protocol_ = IPPROTO_TCP;

@@ -5,8 +5,9 @@ pellar_build=$(cd "$1" && pwd)
 export WINEPREFIX="$pellar_build/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
-# No desktop files for shortcuts, and no offer to install Mono or Gecko, which would hang a headless run.
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# No desktop files for shortcuts, no offer to install Mono or Gecko and no debugger on a crash:
+# each would hang a headless run.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 pellar_xvfb_display_file="$pellar_build/xvfb.display"
 

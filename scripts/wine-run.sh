@@ -6,4 +6,12 @@ here=$(dirname "$0")
 source "$here/wine-env.sh" "$1"
 shift
 pellar_wine_up || exit 1
-exec wine "$@"
+# The program's output goes through a file: processes that Wine starts on its behalf (the
+# desktop process, services) inherit its standard handles and outlive it, and would hold the
+# test runner's pipe open until they end.
+out=$(mktemp "$pellar_build/wine-run.XXXXXX")
+trap 'rm -f "$out"' EXIT
+wine "$@" >"$out" 2>&1 </dev/null
+status=$?
+cat "$out"
+exit $status

@@ -23,10 +23,7 @@ namespace test_support {
 
 // A settings key of each test program's own: test programs run side by side.
 inline std::string EngineTestKey() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name(path);
-    name = name.substr(name.find_last_of('\\') + 1);
+    std::string name = ThisProgram().substr(ThisFolder().size());
     return "Software\\Halvorn\\PellarTest-" + name.substr(0, name.find('.'));
 }
 

@@ -15,12 +15,17 @@
 
 namespace test_support {
 
-// The folder of the running test program, with its trailing backslash.
-inline std::string ThisFolder() {
+// The running test program's full path.
+inline std::string ThisProgram() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1);
+    return path;
+}
+
+// The folder of the running test program, with its trailing backslash.
+inline std::string ThisFolder() {
+    std::string path = ThisProgram();
+    return path.substr(0, path.find_last_of('\\') + 1);
 }
 
 inline bool FileExists(const std::string& path) {

@@ -342,6 +342,8 @@ TEST_F(EngineUpdates, ARequestThatCannotStartFailsAndRetries) {
     EXPECT_TRUE(front_->Retry.Enabled());
     EXPECT_EQ(Icon(*items_[0]), 2);
     EXPECT_EQ(engine.BatchClient->State(), hcsIdle) << "never a client stuck busy";
+    EXPECT_EQ(Settings().RootKey(), HKEY_CURRENT_USER) << "the dial-up guard put the settings key back";
+    EXPECT_EQ(Settings().CurrentPath(), test_support::EngineTestKey());
     engine.SetConAdapter(-1);
     UpdateAndWait(AllItems());
     EXPECT_EQ(Updates().size(), 1u);
@@ -502,6 +504,7 @@ TEST_F(EngineUpdates, RetirementStopsAndRemovesTheServiceAndEnds) {
         ASSERT_TRUE(GlobalSettings->InstallService("\"" + test_support::ThisFolder() + "..\\test_service.exe\""));
         ASSERT_TRUE(GlobalSettings->StartService());
         ASSERT_TRUE(WaitFor([] { return GlobalSettings->ServiceRunning(); }, 10000));
+        AddItem("z" + std::string(1409, 'z'));  // left for a second batch, which never goes out
         AddItem("b");
         AddItem("old");
         Configure({"", "{\"old\": 99, \"b\": 1}"});
@@ -512,6 +515,7 @@ TEST_F(EngineUpdates, RetirementStopsAndRemovesTheServiceAndEnds) {
         EXPECT_EQ(front_->Terminations, 1);
         EXPECT_TRUE(WaitFor([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
         EXPECT_FALSE(front_->Logged("<img index=3> b: DNS update successful.")) << "nothing after the code";
+        EXPECT_EQ(Updates().size(), 1u);
         Settings().DeleteValue("Expiredv2.1.3");
         (void)engine;
     }

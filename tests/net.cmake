@@ -2,6 +2,38 @@ pellar_add_test(stream_test NATIVE
     SOURCES stream_test.cpp
     LIBS pellar_text)
 
+# The HTTP client: its URL parser natively and under Wine, the client against the scripted server
+# and a real tinyproxy on loopback.
+pellar_add_test(url_test NATIVE
+    SOURCES url_test.cpp
+    LIBS pellar_text)
+pellar_add_test(http_client_test
+    SOURCES http_client_test.cpp
+    LIBS pellar_net
+    WRAP ${CMAKE_SOURCE_DIR}/tools/with_tinyproxy.sh ${CMAKE_SOURCE_DIR}/tools/with_http_fixture.sh)
+
+# A short fuzz run of the URL parser in the sanitizer build, when clang has libFuzzer.
+if(PELLAR_NATIVE)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+    check_cxx_source_compiles(
+        "#include <cstdint>
+         #include <cstddef>
+         extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
+        PELLAR_HAVE_LIBFUZZER)
+    unset(CMAKE_REQUIRED_FLAGS)
+    if(PELLAR_HAVE_LIBFUZZER)
+        add_executable(url_fuzz url_fuzz.cpp)
+        target_compile_options(url_fuzz PRIVATE -fsanitize=fuzzer)
+        target_link_options(url_fuzz PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(url_fuzz PRIVATE pellar_text)
+        add_test(NAME url_fuzz
+                 COMMAND url_fuzz -runs=150000 -max_len=256 -seed=1
+                         -dict=${CMAKE_CURRENT_SOURCE_DIR}/url_fuzz.dict)
+        set_tests_properties(url_fuzz PROPERTIES TIMEOUT 300)
+    endif()
+endif()
+
 pellar_add_test(buffer_test NATIVE
     SOURCES buffer_test.cpp
     LIBS pellar_text)
@@ -36,35 +68,14 @@ if(NOT PELLAR_NATIVE)
     set_target_properties(winsock_stub_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_WINSOCK_STUB_DIR})
     add_dependencies(winsock_stub_test winsock_stub)
 endif()
-
-# The HTTP client: its URL parser natively and under Wine, the client against the scripted server
-# and a real tinyproxy on loopback.
-pellar_add_test(url_test NATIVE
-    SOURCES url_test.cpp
-    LIBS pellar_text)
-pellar_add_test(http_client_test
-    SOURCES http_client_test.cpp
+pellar_add_test(listen_socket_test
+    SOURCES listen_socket_test.cpp
+    LIBS pellar_net)
+pellar_add_test(socks_net_socket_test
+    SOURCES socks_net_socket_test.cpp
     LIBS pellar_net
-    WRAP ${CMAKE_SOURCE_DIR}/tools/with_tinyproxy.sh ${CMAKE_SOURCE_DIR}/tools/with_http_fixture.sh)
-
-# A short fuzz run of the URL parser in the sanitizer build, when clang has libFuzzer.
-if(PELLAR_NATIVE)
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
-    check_cxx_source_compiles(
-        "#include <cstdint>
-         #include <cstddef>
-         extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
-        PELLAR_HAVE_LIBFUZZER)
-    unset(CMAKE_REQUIRED_FLAGS)
-    if(PELLAR_HAVE_LIBFUZZER)
-        add_executable(url_fuzz url_fuzz.cpp)
-        target_compile_options(url_fuzz PRIVATE -fsanitize=fuzzer)
-        target_link_options(url_fuzz PRIVATE -fsanitize=fuzzer)
-        target_link_libraries(url_fuzz PRIVATE pellar_text)
-        add_test(NAME url_fuzz
-                 COMMAND url_fuzz -runs=150000 -max_len=256 -seed=1
-                         -dict=${CMAKE_CURRENT_SOURCE_DIR}/url_fuzz.dict)
-        set_tests_properties(url_fuzz PROPERTIES TIMEOUT 300)
-    endif()
-endif()
+    WRAP python3 ${CMAKE_SOURCE_DIR}/tools/socks_peer.py)
+pellar_add_test(line_net_socket_test
+    SOURCES line_net_socket_test.cpp
+    LIBS pellar_net
+    WRAP python3 ${CMAKE_SOURCE_DIR}/tools/socket_peer.py)

@@ -11,30 +11,14 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "tests/net_test_support.h"
 
 namespace {
 
-std::string EnvPort(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+using namespace net_test;
 
 std::string PeerPort() {
-    return EnvPort("PELLAR_PEER_PORT");
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        ui::Application::Get().ProcessMessages();
-        Sleep(1);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
+    return Env("PELLAR_PEER_PORT");
 }
 
 uint32_t Crc32(const std::string& data) {
@@ -259,7 +243,7 @@ TEST_F(NetSocketTest, AFailingDataHandlerIsContained) {
 TEST_F(NetSocketTest, ConnectionRefused) {
     TNetSocket s;
     Recorder r(s);
-    Open(s, EnvPort("PELLAR_REFUSED_PORT"));
+    Open(s, Env("PELLAR_REFUSED_PORT"));
     ASSERT_TRUE(PumpUntil([&] { return s.State() == wsClosed; }));
     PumpFor(100);
     // The error travels only in OnSessionConnected.

@@ -11,19 +11,13 @@
 
 #include "net/socket_text.h"
 #include "net/winsock_loader.h"
+#include "tests/net_test_support.h"
 
 namespace {
 
-const std::string kUnresolvable = std::string(70, 'a') + ".invalid";
+using namespace net_test;
 
-std::string Raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ESocketException& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+const std::string kUnresolvable = std::string(70, 'a') + ".invalid";
 
 unsigned long Address(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
     return a | b << 8 | c << 16 | static_cast<unsigned long>(d) << 24;

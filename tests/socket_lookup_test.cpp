@@ -10,24 +10,13 @@
 
 #include "net/net_socket.h"
 #include "ui/application.h"
+#include "tests/net_test_support.h"
 
 namespace {
 
+using namespace net_test;
+
 const std::string kUnresolvable = std::string(70, 'a') + ".invalid";
-
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        ui::Application::Get().ProcessMessages();
-        Sleep(1);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
 
 // A socket that records each OnDnsLookupDone.
 struct Looker {

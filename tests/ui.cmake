@@ -5,3 +5,15 @@ pellar_add_test(registry_test
 pellar_add_test(timer_test
     SOURCES timer_test.cpp
     LIBS pellar_ui)
+
+pellar_add_test(color_test NATIVE
+    SOURCES color_test.cpp
+    LIBS pellar_text)
+
+pellar_add_test(control_test SERIAL
+    SOURCES control_test.cpp
+    LIBS pellar_ui)
+
+pellar_add_test(date_time_test NATIVE
+    SOURCES date_time_test.cpp
+    LIBS pellar_text)

@@ -230,6 +230,8 @@ TEST_F(UninstallHere, EndToEnd) {
     ASSERT_TRUE(CopyFileA((ThisFolder() + "..\\client\\Pellar20.exe").c_str(), program.c_str(), FALSE));
     WriteFileText(folder + "ReadMe.txt", "readme");
     WriteFileText(folder + "Events.log", "events");
+    // A user log that cannot be opened (its name is taken by a folder) does not hold the uninstall up.
+    CreateDirectoryA((folder + "Pellar - " + test_support::WindowsUser() + ".log").c_str(), nullptr);
     StandInWindow running(folder + "window.txt", kCaption);
     StandInWindow otherVersion(folder + "other.txt", "Orvane Pellar v2.0.0");
     ASSERT_TRUE(running.Alive());

@@ -11,17 +11,11 @@
 #include "net/resolve.h"
 #include "net/winsock_loader.h"
 #include "ui/application.h"
+#include "tests/net_test_support.h"
 
 namespace {
 
-std::string Raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ESocketException& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using namespace net_test;
 
 bool Loaded() {
     return GetModuleHandleA("wsock32.dll") != nullptr;

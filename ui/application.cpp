@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 namespace ui {
 
 Application& Application::Get() {
@@ -36,6 +38,23 @@ void Application::HandleMessage() {
 
 void Application::Run() {
     while (!terminated_) HandleMessage();
+}
+
+void Application::HandleException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error("Unexpected error"));
+    }
+}
+
+void Application::ShowException(const std::exception& error) {
+    if (OnException)
+        OnException(error);
+    else
+        MessageBoxA(nullptr, error.what(), "Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 void Application::Terminate() {

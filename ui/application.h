@@ -1,6 +1,9 @@
 #pragma once
 // The main thread's message loop. Every timer, socket and HTTP client of the program is served
 // from here; waits elsewhere pump it while they poll.
+#include <exception>
+#include <functional>
+
 namespace ui {
 
 class Application {
@@ -17,9 +20,15 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Called from a catch block of a window procedure: the exception goes to OnException when
+    // set, else its text is shown in a message box; it goes no further, the window keeps working.
+    void HandleException();
+    std::function<void(const std::exception& error)> OnException;
+
 private:
     Application() = default;
     bool DispatchOne();  // false when the queue is empty
+    void ShowException(const std::exception& error);
 
     bool terminated_ = false;
 };

@@ -21,10 +21,14 @@ void RegisterClassOnce() {
 
 }  // namespace
 
-HiddenWindow::HiddenWindow(Handler handler) : handler_(std::move(handler)) {
+HiddenWindow::HiddenWindow(Handler handler, Kind kind) : handler_(std::move(handler)) {
     RegisterClassOnce();
-    hwnd_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
+    if (kind == Kind::TopLevel)
+        hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    else
+        hwnd_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
     if (!hwnd_) throw std::runtime_error("cannot create a hidden window");
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HiddenWindow::WindowProc));

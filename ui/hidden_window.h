@@ -11,7 +11,11 @@ class HiddenWindow {
 public:
     using Handler = std::function<LRESULT(UINT msg, WPARAM wParam, LPARAM lParam)>;
 
-    explicit HiddenWindow(Handler handler);
+    // A message-only window receives no broadcast (such as the shell's "TaskbarCreated") and
+    // cannot own a menu; a top-level one can, and is never shown.
+    enum class Kind { MessageOnly, TopLevel };
+
+    explicit HiddenWindow(Handler handler, Kind kind = Kind::MessageOnly);
     ~HiddenWindow();
     HiddenWindow(const HiddenWindow&) = delete;
     HiddenWindow& operator=(const HiddenWindow&) = delete;

@@ -1,0 +1,122 @@
+#include "components/icon.h"
+
+#include <vector>
+
+#include "components/icon_file.h"
+
+namespace {
+
+// A device context for the length of one conversion.
+class ScreenDc {
+public:
+    ScreenDc() : dc_(GetDC(nullptr)) {}
+    ~ScreenDc() { ReleaseDC(nullptr, dc_); }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// The two bitmaps GetIconInfo hands out, which the caller must delete.
+struct IconBitmaps {
+    ICONINFO info{};
+    bool ok = false;
+    explicit IconBitmaps(HICON icon) { ok = GetIconInfo(icon, &info) != 0; }
+    ~IconBitmaps() {
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
+    IconBitmaps(const IconBitmaps&) = delete;
+    IconBitmaps& operator=(const IconBitmaps&) = delete;
+};
+
+// Rows [firstRow, firstRow + height) of a bitmap as 32-bit pixels, top row first.
+std::vector<uint32_t> ReadPixels(HDC dc, HBITMAP bitmap, int width, int fullHeight, int firstRow, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -fullHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> all(static_cast<size_t>(width) * fullHeight);
+    if (!GetDIBits(dc, bitmap, 0, fullHeight, all.data(), &bi, DIB_RGB_COLORS)) return {};
+    return std::vector<uint32_t>(all.begin() + static_cast<ptrdiff_t>(firstRow) * width,
+                                 all.begin() + static_cast<ptrdiff_t>(firstRow + height) * width);
+}
+
+}  // namespace
+
+TIcon::~TIcon() {
+    if (handle_) DestroyIcon(handle_);
+}
+
+void TIcon::Replace(HICON handle, std::string image) {
+    if (handle_ && handle_ != handle) DestroyIcon(handle_);
+    handle_ = handle;
+    image_ = std::move(image);
+    if (OnChange) OnChange(*this);
+}
+
+void TIcon::SetHandle(HICON handle) { Replace(handle, {}); }
+
+void TIcon::Assign(const TIcon* source) {
+    if (source == this) return;
+    if (!source || source->Empty()) {
+        Replace(nullptr, {});
+        return;
+    }
+    HICON copy = CopyIcon(source->handle_);
+    if (!copy) throw EInvalidGraphic();
+    Replace(copy, source->image_);
+}
+
+void TIcon::LoadFromStream(TStream& stream) {
+    int64_t left = stream.Size() - stream.Position();
+    std::string image(static_cast<size_t>(left > 0 ? left : 0), '\0');
+    image.resize(stream.Read(image.data(), image.size()));
+    auto entries = ParseIconFile(image);
+    if (!entries) throw EInvalidGraphic();
+    const IconFileEntry& e = (*entries)[ChooseIconEntry(*entries, GetSystemMetrics(SM_CXICON))];
+    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()) + e.offset, e.size, TRUE,
+                                            0x00030000, e.width, e.height, LR_DEFAULTCOLOR);
+    if (!handle) throw EInvalidGraphic();
+    Replace(handle, std::move(image));
+}
+
+void TIcon::SaveToStream(TStream& stream) const {
+    std::string image = image_.empty() ? ImageFromHandle() : image_;
+    if (!image.empty()) stream.Write(image.data(), image.size());
+}
+
+// A picture that came as a handle (from an image list, a resource, a drawing) is saved as a
+// 32-bit icon image of its own size.
+std::string TIcon::ImageFromHandle() const {
+    if (!handle_) return {};
+    IconBitmaps bitmaps(handle_);
+    if (!bitmaps.ok) return {};
+    BITMAP mask{};
+    GetObjectA(bitmaps.info.hbmMask, sizeof(mask), &mask);
+    // A monochrome icon stacks its mask over its colours in one bitmap of double height.
+    bool mono = bitmaps.info.hbmColor == nullptr;
+    int width = mask.bmWidth, height = mono ? mask.bmHeight / 2 : mask.bmHeight;
+    if (width <= 0 || height <= 0) return {};
+    ScreenDc dc;
+    std::vector<uint32_t> andBits = ReadPixels(dc.Get(), bitmaps.info.hbmMask, width, mask.bmHeight, 0, height);
+    std::vector<uint32_t> colours = mono ? ReadPixels(dc.Get(), bitmaps.info.hbmMask, width, mask.bmHeight, height, height)
+                                         : ReadPixels(dc.Get(), bitmaps.info.hbmColor, width, height, 0, height);
+    if (andBits.empty() || colours.empty()) return {};
+    bool hasAlpha = false;
+    for (uint32_t c : colours) hasAlpha = hasAlpha || (c >> 24) != 0;
+    IconPicture picture{width, height, colours};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        bool transparent = (andBits[i] & 0xFFFFFF) != 0;
+        if (transparent)
+            picture.pixels[i] = 0;
+        else if (!hasAlpha)
+            picture.pixels[i] |= 0xFF000000;
+    }
+    return EncodeIconFile({picture});
+}

@@ -1,0 +1,290 @@
+// The splitter on real windows under Wine: drags with mouse messages, the limits, the inverted
+// line on the form, Escape and a lost capture, the neighbour found by alignment.
+#include "components/splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ui/application.h"
+
+namespace {
+
+const int kFormWidth = 400, kFormHeight = 300;
+
+class Form : public ui::Control {
+public:
+    Form() {
+        ui::ControlArgs args;
+        args.Style = WS_POPUP | WS_VISIBLE;  // client area = the whole window
+        args.Width = kFormWidth;
+        args.Height = kFormHeight;
+        args.Text = "splitter test";
+        CreateHandle("PellarSplitterTestForm", args);
+        SetColor(ui::clWhite);
+    }
+};
+
+class Panel : public ui::Control {
+public:
+    Panel(HWND parent, int left, int top, int width, int height, ui::TAlign align) {
+        ui::ControlArgs args;
+        args.Parent = parent;
+        args.Left = left;
+        args.Top = top;
+        args.Width = width;
+        args.Height = height;
+        CreateHandle("PellarSplitterTestPanel", args);
+        SetColor(ui::clSilver);
+        SetAlign(align);
+    }
+};
+
+// One form for the whole program: without a window manager, Wine waits two seconds for every
+// visible top-level window that goes away.
+Form& TheForm() {
+    static Form* form = new Form();
+    return *form;
+}
+
+RECT BoundsOf(const ui::Control& c) {
+    RECT r;
+    GetWindowRect(c.Handle(), &r);
+    MapWindowPoints(nullptr, TheForm().Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        ui::Application::Get().ProcessMessages();
+        Sleep(10);
+    }
+}
+
+// The form's pixel, as the screen shows it now.
+COLORREF PixelAt(int x, int y) {
+    HDC dc = GetDC(TheForm().Handle());
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(TheForm().Handle(), dc);
+    return c;
+}
+
+void Send(ui::Control& c, UINT msg, int x, int y) {
+    SendMessageA(c.Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+void Key(BYTE vk) {
+    keybd_event(vk, 0, 0, 0);
+    keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+    Pump();
+}
+
+// A console-like panel aligned to the bottom (height 100) with a bar of 6 above it, as the main
+// window has them.
+class SplitterFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel = std::make_unique<Panel>(TheForm().Handle(), 0, 200, kFormWidth, 100, ui::TAlign::alBottom);
+        splitter = std::make_unique<TSplitter>(TheForm().Handle(), 0, 150, kFormWidth, 6);
+        splitter->SetControlFirst(panel.get());
+        splitter->SetAlign(ui::TAlign::alBottom);
+        splitter->SetBounds(0, 194, kFormWidth, 6);
+        splitter->OnPosChanged = [this](TSplitter&) { ++changed; };
+        splitter->OnPosChanging = [this](TSplitter&, int, int y, bool& allow) {
+            ++asked;
+            if (refuseAbove && y < *refuseAbove) allow = false;
+        };
+        RedrawWindow(TheForm().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+    }
+    void TearDown() override {
+        splitter.reset();
+        panel.reset();
+    }
+
+    std::unique_ptr<Panel> panel;
+    std::unique_ptr<TSplitter> splitter;
+    int changed = 0, asked = 0;
+    std::optional<int> refuseAbove;
+};
+
+TEST_F(SplitterFixture, DraggingUpGrowsTheBottomControlOnRelease) {
+    ASSERT_EQ(BoundsOf(*splitter).top, 194);
+    EXPECT_EQ(splitter->Cursor(), LoadCursor(nullptr, IDC_SIZENS));
+    Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+    EXPECT_TRUE(splitter->Dragging());
+    Send(*splitter, WM_MOUSEMOVE, 10, -20);
+    Send(*splitter, WM_MOUSEMOVE, 10, -37);
+    EXPECT_EQ(BoundsOf(*panel).bottom - BoundsOf(*panel).top, 100);  // nothing moves before the release
+    Send(*splitter, WM_LBUTTONUP, 10, -37);
+    EXPECT_FALSE(splitter->Dragging());
+    RECT p = BoundsOf(*panel);
+    EXPECT_EQ(p.bottom - p.top, 140);
+    EXPECT_EQ(p.bottom, kFormHeight);
+    EXPECT_EQ(BoundsOf(*splitter).top, 300 - 140 - 6);  // the bar follows, by alignment
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(asked, 3);  // each move, and once more at the release
+}
+
+TEST_F(SplitterFixture, TheLimitsStopTheBarAndShowNoDrop) {
+    const struct {
+        int to;
+        int panelHeight;
+    } cases[] = {
+        {-1000, 300 - 20 - 6},  // the bar's top stays 20 from the form's top
+        {1000, 20},             // its bottom stays 20 from the form's bottom
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+        Send(*splitter, WM_MOUSEMOVE, 10, c.to);
+        EXPECT_EQ(splitter->Cursor(), LoadCursor(nullptr, IDC_NO)) << c.to;
+        Send(*splitter, WM_LBUTTONUP, 10, c.to);
+        EXPECT_EQ(splitter->Cursor(), LoadCursor(nullptr, IDC_SIZENS));
+        RECT p = BoundsOf(*panel);
+        EXPECT_EQ(p.bottom - p.top, c.panelHeight) << c.to;
+        TearDown();
+    }
+}
+
+TEST_F(SplitterFixture, BackInsideTheLimitsTheCursorComesBack) {
+    Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+    Send(*splitter, WM_MOUSEMOVE, 10, -1000);
+    EXPECT_EQ(splitter->Cursor(), LoadCursor(nullptr, IDC_NO));
+    Send(*splitter, WM_MOUSEMOVE, 10, -10);
+    EXPECT_EQ(splitter->Cursor(), LoadCursor(nullptr, IDC_SIZENS));
+    Send(*splitter, WM_LBUTTONUP, 10, -10);
+}
+
+TEST_F(SplitterFixture, TheLineIsDrawnInvertedAndTakenAway) {
+    // The bar's centre line, dragged up by 40, stands at form row 194 + 3 - 40 = 157, over the
+    // white form; its width is the bar's thickness less 2.
+    const int row = 157;
+    ASSERT_EQ(PixelAt(50, row), RGB(255, 255, 255));
+    const COLORREF bar = PixelAt(50, 197);
+    Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+    EXPECT_EQ(PixelAt(50, 197), bar ^ 0xFFFFFF);  // the first line stands on the bar itself
+    Send(*splitter, WM_MOUSEMOVE, 10, -37);
+    EXPECT_EQ(PixelAt(50, row), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(50, row - 2), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(50, row - 4), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(50, row + 3), RGB(255, 255, 255));
+    Send(*splitter, WM_MOUSEMOVE, 10, -57);  // the old line goes as the new one comes
+    EXPECT_EQ(PixelAt(50, row), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(50, row - 20), RGB(0, 0, 0));
+    Key(VK_ESCAPE);
+    EXPECT_EQ(PixelAt(50, row - 20), RGB(255, 255, 255));
+}
+
+TEST_F(SplitterFixture, EscapeAndALostCaptureCancel) {
+    const struct {
+        const char* what;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"Escape", [] { Key(VK_ESCAPE); }},
+        {"capture taken by another window", [] { SetCapture(TheForm().Handle()); ReleaseCapture(); }},
+        {"capture released", [] { ReleaseCapture(); }},
+        {"cancel-mode request", [this] { SendMessageA(splitter->Handle(), WM_CANCELMODE, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetForegroundWindow(TheForm().Handle());
+        Pump();
+        changed = 0;
+        Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+        Send(*splitter, WM_MOUSEMOVE, 10, -37);
+        c.cancel();
+        EXPECT_FALSE(splitter->Dragging()) << c.what;
+        Send(*splitter, WM_LBUTTONUP, 10, -37);  // a release afterwards changes nothing
+        RECT p = BoundsOf(*panel);
+        EXPECT_EQ(p.bottom - p.top, 100) << c.what;
+        EXPECT_EQ(BoundsOf(*splitter).top, 194) << c.what;
+        EXPECT_EQ(changed, 0) << c.what;
+        EXPECT_EQ(PixelAt(50, 157), RGB(255, 255, 255)) << c.what;  // no line left behind
+        TearDown();
+    }
+}
+
+TEST_F(SplitterFixture, OtherKeysDoNotEndTheDrag) {
+    SetForegroundWindow(TheForm().Handle());
+    Pump();
+    Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+    Send(*splitter, WM_MOUSEMOVE, 10, -37);
+    Key(VK_SHIFT);
+    Key('A');
+    EXPECT_TRUE(splitter->Dragging());
+    Send(*splitter, WM_LBUTTONUP, 10, -37);
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(SplitterFixture, ARefusedPositionKeepsTheLastAllowedOne) {
+    refuseAbove = -20;
+    Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+    Send(*splitter, WM_MOUSEMOVE, 10, -7);  // allowed: 10 up
+    Send(*splitter, WM_MOUSEMOVE, 10, -30);
+    EXPECT_EQ(splitter->Cursor(), LoadCursor(nullptr, IDC_NO));
+    EXPECT_EQ(PixelAt(50, 197 - 10), RGB(0, 0, 0));  // the line stays where it was allowed
+    Send(*splitter, WM_LBUTTONUP, 10, -30);
+    RECT p = BoundsOf(*panel);
+    EXPECT_EQ(p.bottom - p.top, 110);
+    EXPECT_EQ(changed, 1);  // also fired when the release position was refused
+}
+
+TEST_F(SplitterFixture, NoDragWhenTheControlSitsOnAnotherSide) {
+    panel->SetAlign(ui::TAlign::alTop);
+    splitter->SetControlFirst(nullptr);
+    splitter->SetControlFirst(panel.get());
+    EXPECT_EQ(splitter->Cursor(), nullptr);  // the default arrow
+    Send(*splitter, WM_LBUTTONDOWN, 10, 3);
+    EXPECT_FALSE(splitter->Dragging());
+    Send(*splitter, WM_MOUSEMOVE, 10, -37);
+    Send(*splitter, WM_LBUTTONUP, 10, -37);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(SplitterFixture, AFreedControlIsLetGo) {
+    panel.reset();
+    EXPECT_EQ(splitter->ControlFirst(), nullptr);
+    splitter->SetControlFirst(splitter.get());  // the bar cannot resize itself
+    EXPECT_EQ(splitter->ControlFirst(), nullptr);
+    splitter->SetControlFirst(&TheForm());      // nor a form
+    EXPECT_EQ(splitter->ControlFirst(), nullptr);
+}
+
+// Bars between controls side by side.
+TEST(SplitterSideways, ALeftBarFindsItsNeighbourAndResizesItsWidth) {
+    Panel left(TheForm().Handle(), 0, 0, 120, kFormHeight, ui::TAlign::alLeft);
+    TSplitter bar(TheForm().Handle(), 200, 10);  // fresh: 185 x 3
+    bar.SetAlign(ui::TAlign::alLeft);
+    RECT b = BoundsOf(bar);
+    EXPECT_EQ(b.right - b.left, 3);
+    EXPECT_EQ(b.left, 120);
+    EXPECT_EQ(bar.ControlFirst(), &left);
+    EXPECT_EQ(bar.Cursor(), LoadCursor(nullptr, IDC_SIZEWE));
+    Send(bar, WM_LBUTTONDOWN, 1, 50);
+    Send(bar, WM_MOUSEMOVE, 26, 80);
+    Send(bar, WM_LBUTTONUP, 26, 80);
+    RECT l = BoundsOf(left);
+    EXPECT_EQ(l.right - l.left, 145);
+    EXPECT_EQ(BoundsOf(bar).left, 145);
+}
+
+TEST(SplitterSideways, TowardsARightControlItGrows) {
+    Panel client(TheForm().Handle(), 0, 0, 100, 100, ui::TAlign::alClient);
+    Panel right(TheForm().Handle(), 300, 0, 100, kFormHeight, ui::TAlign::alRight);
+    TSplitter bar(TheForm().Handle(), 290, 0, 10, kFormHeight);
+    bar.SetControlFirst(&client);
+    bar.SetControlSecond(&right);
+    bar.SetAlign(ui::TAlign::alRight);  // 3 wide, beside the right control
+    ASSERT_EQ(BoundsOf(bar).left, 297);
+    Send(bar, WM_LBUTTONDOWN, 2, 50);
+    Send(bar, WM_MOUSEMOVE, -13, 50);
+    Send(bar, WM_LBUTTONUP, -13, 50);
+    RECT r = BoundsOf(right);
+    EXPECT_EQ(r.right - r.left, 115);
+    EXPECT_EQ(BoundsOf(bar).left, 400 - 115 - 3);
+    EXPECT_EQ(BoundsOf(client).right, 400 - 115 - 3);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// A visible top-level window to hold the controls of a test or demo program. Keep one for the
+// whole program: without a window manager, Wine waits two seconds for every visible top-level
+// window that goes away.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/control.h"
+
+class TestForm : public ui::Control {
+public:
+    TestForm(const std::string& caption, int width, int height) {
+        ui::ControlArgs args;
+        args.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        args.Left = 20;
+        args.Top = 20;
+        args.Width = width;
+        args.Height = height;
+        args.Text = caption;
+        CreateHandle("PellarTestForm", args);
+    }
+    // Sees every message before the form handles it.
+    std::function<void(UINT msg)> OnMessage;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (OnMessage) OnMessage(msg);
+        return Control::WndProc(msg, wParam, lParam);
+    }
+};
+
+// Dispatches the thread's messages for the given time.
+inline void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    do {
+        ui::Application::Get().ProcessMessages();
+        Sleep(1);
+    } while (GetTickCount() - start < ms);
+}

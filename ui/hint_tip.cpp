@@ -1,0 +1,75 @@
+#include "ui/hint_tip.h"
+
+#include <commctrl.h>
+
+namespace ui {
+
+namespace {
+
+TOOLINFOA ToolInfo(HWND owner, UINT_PTR id) {
+    TOOLINFOA ti{};
+    // The first form of the record: every version of the common controls knows it.
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    ti.hwnd = owner;
+    ti.uId = id;
+    return ti;
+}
+
+}  // namespace
+
+HintTip::HintTip(HWND owner) : owner_(owner) {
+    static const bool initialised = [] {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)initialised;
+    tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+    // Long hints (a group's member hosts) wrap instead of running off the screen.
+    if (tip_) SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
+}
+
+HintTip::~HintTip() {
+    if (tip_) DestroyWindow(tip_);
+}
+
+void HintTip::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    if (!tip_) return;
+    SendMessageA(tip_, TTM_POP, 0, 0);
+    DeleteTool();
+    if (!text_.empty()) AddTool();
+}
+
+void HintTip::Resize() {
+    if (!tip_ || !hasTool_) return;
+    TOOLINFOA ti = ToolInfo(owner_, toolId_);
+    GetClientRect(owner_, &ti.rect);
+    SendMessageA(tip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void HintTip::Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!tip_ || !hasTool_) return;
+    MSG m{owner_, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    GetCursorPos(&m.pt);
+    SendMessageA(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+}
+
+void HintTip::AddTool() {
+    TOOLINFOA ti = ToolInfo(owner_, ++toolId_);
+    ti.uFlags = 0;
+    GetClientRect(owner_, &ti.rect);
+    ti.lpszText = const_cast<char*>(text_.c_str());
+    hasTool_ = SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)) != FALSE;
+}
+
+void HintTip::DeleteTool() {
+    if (!hasTool_) return;
+    TOOLINFOA ti = ToolInfo(owner_, toolId_);
+    SendMessageA(tip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    hasTool_ = false;
+}
+
+}  // namespace ui
