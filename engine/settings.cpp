@@ -152,6 +152,12 @@ bool TGlobals::IsWinNT() {
     return GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
+std::string ProgramPath() {
+    char path[MAX_PATH + 1] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
 void CreateGlobalSettings() {
     if (!GlobalSettings) GlobalSettings = new TGlobals();
 }

@@ -69,10 +69,40 @@ public:
 
     static bool IsWinNT();
 
+    // The client's NT service (ServiceName). Each operation opens the service control manager and
+    // the service for its own call and answers only with the system's success.
+    bool ServiceInstalled();
+    // Creates the service: own process, interactive, automatic start, LocalSystem. An empty command
+    // line means this program, quoted, with " -service".
+    bool InstallService(const std::string& commandLine = "");
+    bool RemoveService();
+    bool StartService();
+    // Asks the service to stop; does not wait for it.
+    bool StopService();
+    bool ServiceRunning();
+    // Pumps messages until the service has stopped (or is gone), at most timeoutMs; true when it has.
+    bool WaitServiceStopped(unsigned timeoutMs);
+    // Stop, wait (bounded) until stopped, start: a service that is still stopping cannot start again.
+    bool RestartService();
+
+    // A path of the current user's shell folders ("Startup", "Programs"); empty when not set.
+    std::string GetShellFolder(const std::string& name);
+    // Writes a shortcut file (".lnk" is appended when missing); COM must be initialised.
+    HRESULT CreateShortcut(const std::string& target, const std::string& linkFile, int iconIndex,
+                           const std::string& iconFile, const std::string& arguments,
+                           const std::string& description);
+    // The "Orvane Pellar" shortcut in the Startup folder.
+    void SetRunAtStartup(bool on);
+    // Deletes every file of the folder, then the folder (which stays when it holds subfolders).
+    void DeleteFolder(const std::string& folder);
+
 private:
     std::string ReadStringDefault(const std::string& name, const std::string& fallback);
     bool ReadBoolDefault(const std::string& name, bool fallback);
 };
+
+// The full path of the running executable.
+std::string ProgramPath();
 
 // The process-wide store, created before the update engine and freed after it.
 extern TGlobals* GlobalSettings;

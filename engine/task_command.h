@@ -1,0 +1,14 @@
+#pragma once
+// The split of a task's command line into program and parameters, with no Windows header.
+#include <string>
+#include <string_view>
+
+struct TSplitCommand {
+    std::string Program;
+    std::string Parameters;
+};
+
+// "%IP" in any case becomes the current address. A program in double or single quotes is the
+// quoted text (a doubled quote stands for one), the parameters begin after the closing quote and
+// the one character after it; otherwise the first blank separates the two.
+TSplitCommand SplitCommand(std::string_view commandLine, std::string_view currentIP);

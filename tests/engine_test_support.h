@@ -1,0 +1,217 @@
+#pragma once
+// Small helpers shared by the engine's Windows tests: files, folders, waiting with the message
+// loop running, and the helper programs built beside the tests.
+#include <windows.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/application.h"
+
+namespace test_support {
+
+// The running test program's full path.
+inline std::string ThisProgram() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// The folder of the running test program, with its trailing backslash.
+inline std::string ThisFolder() {
+    std::string path = ThisProgram();
+    return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+inline bool FileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+inline bool FolderExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+inline std::string ReadFileText(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+
+inline void WriteFileText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Deletes a folder with everything below it.
+inline void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string path = folder + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+// A fresh, empty folder below the test program's folder.
+inline std::string FreshFolder(const std::string& name) {
+    std::string folder = ThisFolder() + name;
+    RemoveTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// Runs the message loop until the condition holds or the time is up; returns the condition.
+inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= timeoutMs) return condition();
+        ui::Application::Get().ProcessMessages();
+        Sleep(10);
+    }
+}
+
+// Starts a program and returns its process handle (null on failure).
+inline HANDLE StartProgram(const std::string& commandLine, const std::string& folder = "") {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// Waits for a process to end and returns its exit code (or STILL_ACTIVE after the time-out).
+inline DWORD WaitProgram(HANDLE process, DWORD timeoutMs) {
+    DWORD code = STILL_ACTIVE;
+    if (!process) return code;
+    WaitForSingleObject(process, timeoutMs);
+    GetExitCodeProcess(process, &code);
+    return code;
+}
+
+inline std::string WindowsUser() {
+    char name[256] = {};
+    DWORD size = sizeof(name);
+    GetUserNameA(name, &size);
+    return name;
+}
+
+// The messages of a log file's text, without their time stamps.
+inline std::vector<std::string> LogMessages(const std::string& text) {
+    std::vector<std::string> messages;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::string line = text.substr(start, end - start);
+        size_t close = line.find("] ");
+        messages.push_back(close == std::string::npos ? line : line.substr(close + 2));
+    }
+    return messages;
+}
+
+// A stand-in window program (class "TPellar", the given caption) that records the messages it
+// gets; it ends on WM_TERMINATEGUI, or with the object.
+class StandInWindow {
+public:
+    StandInWindow(const std::string& record, const std::string& caption) : record_(record) {
+        DeleteFileA(record.c_str());
+        process_ = StartProgram("\"" + ThisFolder() + "program_window_stub.exe\" \"" + record + "\" \"" + caption + "\"");
+        WaitFor([&] { return ReadFileText(record_).find("ready") != std::string::npos; }, 10000);
+        window_ = FindWindowA("TPellar", caption.c_str());
+    }
+    ~StandInWindow() {
+        if (IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
+        WaitProgram(process_, 5000);
+        if (process_) CloseHandle(process_);
+    }
+    StandInWindow(const StandInWindow&) = delete;
+    StandInWindow& operator=(const StandInWindow&) = delete;
+    std::string Record() const { return ReadFileText(record_); }
+    bool Alive() const { return IsWindow(window_); }
+
+private:
+    std::string record_;
+    HANDLE process_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+// Answers the message boxes of a caption, in any process, one after the other, and notes their texts.
+class BoxAnswerer {
+public:
+    BoxAnswerer(const std::string& caption, std::vector<int> answers)
+        : caption_(caption), answers_(answers.begin(), answers.end()) {
+        thread_ = std::thread([this] { Answer(); });
+    }
+    ~BoxAnswerer() {
+        done_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Answer() {
+        HWND handled = nullptr;
+        while (!done_) {
+            HWND box = FindWindowA("#32770", caption_.c_str());
+            if (box && box != handled && IsWindowVisible(box)) {
+                char text[1024] = {};
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+                int answer = IDCANCEL;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    texts_.push_back(text);
+                    if (!answers_.empty()) {
+                        answer = answers_.front();
+                        answers_.pop_front();
+                    }
+                }
+                PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+                handled = box;
+            }
+            Sleep(50);
+        }
+    }
+
+    std::string caption_;
+    std::deque<int> answers_;
+    std::vector<std::string> texts_;
+    std::mutex mutex_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+}  // namespace test_support

@@ -1,0 +1,108 @@
+// The engine's own settings, the address used for updates, and the wait until the next hour.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using test_support::EngineFixture;
+
+class UpdateEngineCore : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "LAN=127.0.4.1,127.0.4.2");
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", nullptr);
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(UpdateEngineCore, SettingDefaults) {
+    TPellarGlobals& engine = StartEngine();
+    EXPECT_EQ(engine.GetExternalUpdate(), "1800000");
+    EXPECT_EQ(Settings().ReadString("ExternalUpdate"), "1800000");
+    EXPECT_FALSE(engine.GetUseScheduleList());
+    EXPECT_TRUE(Settings().ValueExists("UseScheduleList"));
+    EXPECT_EQ(engine.GetScheduleList(), std::string(200, '\1'));
+    EXPECT_TRUE(engine.GetAllowSmoothScrolling());
+    EXPECT_FALSE(engine.GetAllowAutodial());
+    EXPECT_FALSE(engine.GetStayOnline());
+    EXPECT_EQ(engine.GetPellarTop(), 0);
+    EXPECT_EQ(engine.GetPellarSplitter(), 129) << "the console panel's height";
+    for (const char* unwritten : {"ScheduleList", "AllowSmoothScrolling", "AllowAutodial", "StayOnline", "PellarTop",
+                                  "PellarLeft", "PellarWidth", "PellarHeight", "PellarSplitter"})
+        EXPECT_FALSE(Settings().ValueExists(unwritten)) << unwritten;
+}
+
+TEST_F(UpdateEngineCore, SettersStoreAndTellTheWindow) {
+    TPellarGlobals& engine = StartEngine();
+    engine.SetExternalUpdate("600000");
+    EXPECT_EQ(engine.GetExternalUpdate(), "600000");
+    EXPECT_EQ(front_->ExternalUpdates, std::vector<std::string>{"600000"});
+    engine.SetAllowSmoothScrolling(false);
+    EXPECT_FALSE(engine.GetAllowSmoothScrolling());
+    EXPECT_EQ(front_->SmoothScrolling, std::vector<bool>{false});
+    std::string schedule(200, '\1');
+    schedule[26] = 0;
+    engine.SetScheduleList(schedule);
+    EXPECT_EQ(Settings().DataType("ScheduleList"), static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(engine.GetScheduleList(), schedule);
+    Settings().WriteBinaryData("ScheduleList", std::string(100, '\0'));
+    EXPECT_EQ(engine.GetScheduleList(), std::string(200, '\1')) << "a short value allows everything";
+    engine.SetPellarSplitter(77);
+    EXPECT_EQ(engine.GetPellarSplitter(), 77);
+    engine.SetPellarWidth(385);
+    EXPECT_EQ(engine.GetPellarWidth(), 385);
+}
+
+TEST_F(UpdateEngineCore, CurrentAddressSwitchesTheFrontEndsMode) {
+    struct Case {
+        bool windowProgram;
+        const char* ip;
+        bool internal;
+    } cases[] = {
+        {true, "127.0.4.2", true},
+        {true, "10.9.8.7", false},
+        {false, "127.0.4.1", true},
+        {false, "10.9.8.7", false},
+    };
+    for (const Case& c : cases) {
+        TPellarGlobals& engine = StartEngine({}, c.windowProgram);
+        engine.SetCurrentIP(c.ip);
+        EXPECT_EQ(engine.CurrentIP, c.ip);
+        EXPECT_EQ(front_->Lines.back(), std::string("Current IP address found, using ") + c.ip + " for updates.");
+        EXPECT_EQ(front_->IPModes, std::vector<bool>{c.internal}) << c.ip;
+        EXPECT_EQ(front_->TrayHint, c.windowProgram ? std::string("Orvane Pellar v2.1.3: ") + c.ip : "") << c.ip;
+    }
+}
+
+TEST_F(UpdateEngineCore, AddressIsPlainTextInTheLog) {
+    TPellarGlobals& engine = StartEngine();
+    engine.SetCurrentIP("1.2.3.4<img index=1>&");
+    EXPECT_EQ(front_->Lines.back(), "Current IP address found, using 1.2.3.4&lt;img index=1>&amp; for updates.");
+}
+
+TEST_F(UpdateEngineCore, MsToTopOfHourFollowsTheClock) {
+    TPellarGlobals& engine = StartEngine();
+    engine.Clock = [] {
+        SYSTEMTIME t{};
+        t.wHour = 10;
+        return t;
+    };
+    EXPECT_EQ(engine.MsToTopOfHour(), 3630000);
+    engine.Clock = [] {
+        SYSTEMTIME t{};
+        t.wHour = 23;
+        t.wMinute = 59;
+        t.wSecond = 59;
+        t.wMilliseconds = 900;
+        return t;
+    };
+    EXPECT_EQ(engine.MsToTopOfHour(), 30000);
+}
+
+}  // namespace
