@@ -27,7 +27,7 @@ std::string LowerTrimmed(std::string text) {
 }  // namespace
 
 std::string TPellarGlobals::UpdateQuery() {
-    return UpdateQueryHead(GlobalSettings->GetServerHost(), GlobalSettings->GetUsername(),
+    return UpdateQueryHead(GlobalSettings->GetServerHost(), GlobalSettings->EscapeUrlChars(GlobalSettings->GetUsername()),
                            GlobalSettings->EscapeUrlChars(GlobalSettings->GetPassword()));
 }
 

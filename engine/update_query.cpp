@@ -1,8 +1,8 @@
 #include "engine/update_query.h"
 
-std::string UpdateQueryHead(std::string_view server, std::string_view user, std::string_view escapedPassword) {
+std::string UpdateQueryHead(std::string_view server, std::string_view escapedUser, std::string_view escapedPassword) {
     std::string url = "http://";
-    url.append(server).append(":8245/pellarupdate.php?username=").append(user).append("&pass=").append(
+    url.append(server).append(":8245/pellarupdate.php?username=").append(escapedUser).append("&pass=").append(
         escapedPassword);
     return url;
 }

@@ -8,8 +8,10 @@
 // A batch holds as many rows as keep the measured request at this many characters or below.
 constexpr size_t kBatchBound = 1999;
 
-// "http://" + server + ":8245/pellarupdate.php?username=" + user + "&pass=" + escaped password.
-std::string UpdateQueryHead(std::string_view server, std::string_view user, std::string_view escapedPassword);
+// "http://" + server + ":8245/pellarupdate.php?username=" + escaped user + "&pass=" + escaped
+// password. Both go through EscapeUrlChars: a name holding "&", "=", "+" or "%" would otherwise
+// change the request.
+std::string UpdateQueryHead(std::string_view server, std::string_view escapedUser, std::string_view escapedPassword);
 // "&g[]=" + name for a group, "&h[]=" + name for a host.
 std::string RowParameter(bool isGroup, std::string_view name);
 // True while the base64 length of url + "&h[]=" + name stays within the batch bound (the measure

@@ -919,17 +919,7 @@ void TCustomNetSocket::PumpMessages() {
         ui::Application::Get().ProcessMessages();
 }
 
-bool TCustomNetSocket::PeekAndDispatch() {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-    if (msg.message == WM_QUIT) {
-        terminated_ = true;
-        return true;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-    return true;
-}
+bool TCustomNetSocket::PeekAndDispatch() { return ui::PeekAndDispatch(terminated_); }
 
 void TCustomNetSocket::ProcessPendingMessages() {
     while (PeekAndDispatch()) {

@@ -29,7 +29,8 @@ using test_support::ServerRequest;
 using test_support::ServerRequests;
 using test_support::WaitFor;
 
-const char kUser[] = "demo@example.org";
+const char kUser[] = "demo+1&x=y@example.org";  // escaped in the query, like the password
+const char kEscapedUser[] = "demo%2B1%26x%3Dy%40example.org";
 const char kPassword[] = "pa&ss%";  // escaped in the query: pa%26ss%25
 const char kUrlHead[] = "http://127.0.0.1:8245/pellarupdate.php?";
 
@@ -100,7 +101,9 @@ protected:
         return updates;
     }
     int Icon(TUpdateItem& item) { return front_->Icons.count(&item) ? front_->Icons[&item] : -100; }
-    std::string Query(const std::string& rows) { return std::string("username=") + kUser + "&pass=pa%26ss%25" + rows; }
+    std::string Query(const std::string& rows) {
+        return std::string("username=") + kEscapedUser + "&pass=pa%26ss%25" + rows;
+    }
 
     std::vector<std::unique_ptr<TUpdateItem>> items_;
 };
@@ -414,7 +417,12 @@ TEST_F(EngineUpdates, TasksRunAfterTheLastBatchWithTheAddressThenOnceExits) {
 TEST_F(EngineUpdates, ARunAskedForDuringARunFollowsIt) {
     StartEngine();
     // Two rows that need two batches, so the run waits (and handles messages) between them.
-    TUpdateItem& a = AddItem("a" + std::string(1409, 'a'));  // fits alone, not beside b
+    // The longest name that fits a batch alone, so that it cannot share one with b.
+    const std::string head = UpdateQueryHead("127.0.0.1", kEscapedUser, "pa%26ss%25");
+    size_t length = 1;
+    while (RowFitsBatch(head, std::string(length + 1, 'a'))) ++length;
+    TUpdateItem& a = AddItem(std::string(length, 'a'));
+    ASSERT_FALSE(RowFitsBatch(head + "&h[]=b", a.Name));
     TUpdateItem& b = AddItem("b");
     TUpdateItem& c = AddItem("c");
     bool asked = false;

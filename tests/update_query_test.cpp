@@ -8,8 +8,8 @@
 namespace {
 
 TEST(UpdateQuery, HeadAndRows) {
-    std::string url = UpdateQueryHead("127.0.0.1", "me@x", "p%25w");
-    EXPECT_EQ(url, "http://127.0.0.1:8245/pellarupdate.php?username=me@x&pass=p%25w");
+    std::string url = UpdateQueryHead("127.0.0.1", "me%40x", "p%25w");
+    EXPECT_EQ(url, "http://127.0.0.1:8245/pellarupdate.php?username=me%40x&pass=p%25w");
     EXPECT_EQ(RowParameter(false, "pc1"), "&h[]=pc1");
     EXPECT_EQ(RowParameter(true, "office"), "&g[]=office");
 }

@@ -16,16 +16,15 @@ Requests (one line ending in LF, then the conversation):
   STATS           "<bytes> <eof|reset>" of the last HOLD connection once it has ended
   PEER            "<address> <port>" of the client as seen here, then closes
 """
-import os
 import socket
 import socketserver
 import struct
-import subprocess
-import sys
 import threading
 import time
 import urllib.parse
 import zlib
+
+from peer_support import serve_around_command
 
 LOOPBACK = "127.0.0.1"
 
@@ -126,16 +125,8 @@ def free_port():
 
 def main():
     peer = Peer()
-    threading.Thread(target=peer.serve_forever, daemon=True).start()
-    env = dict(os.environ)
-    env["PELLAR_PEER_PORT"] = str(peer.server_address[1])
-    env["PELLAR_REFUSED_PORT"] = str(free_port())
-    try:
-        status = subprocess.call(sys.argv[1:], env=env)
-    finally:
-        peer.shutdown()
-        peer.server_close()
-    sys.exit(status)
+    serve_around_command(peer, {"PELLAR_PEER_PORT": str(peer.server_address[1]),
+                                "PELLAR_REFUSED_PORT": str(free_port())})
 
 
 if __name__ == "__main__":

@@ -23,11 +23,10 @@ Script words, run in order; the connection closes after the last:
 """
 import os
 import socketserver
-import subprocess
-import sys
 import tempfile
-import threading
 import time
+
+from peer_support import serve_around_command
 
 LOOPBACK = "127.0.0.1"
 
@@ -123,17 +122,9 @@ def main():
         peer.log_path = os.path.join(folder, "log")
         for path in (peer.script_path, peer.log_path):
             open(path, "w").close()
-        threading.Thread(target=peer.serve_forever, daemon=True).start()
-        env = dict(os.environ)
-        env["PELLAR_SOCKS_PORT"] = str(peer.server_address[1])
-        env["PELLAR_SOCKS_SCRIPT"] = windows_path(peer.script_path)
-        env["PELLAR_SOCKS_LOG"] = windows_path(peer.log_path)
-        try:
-            status = subprocess.call(sys.argv[1:], env=env)
-        finally:
-            peer.shutdown()
-            peer.server_close()
-    sys.exit(status)
+        serve_around_command(peer, {"PELLAR_SOCKS_PORT": str(peer.server_address[1]),
+                                    "PELLAR_SOCKS_SCRIPT": windows_path(peer.script_path),
+                                    "PELLAR_SOCKS_LOG": windows_path(peer.log_path)})
 
 
 if __name__ == "__main__":

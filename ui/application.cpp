@@ -11,11 +11,11 @@ Application& Application::Get() {
     return application;
 }
 
-bool Application::DispatchOne() {
+bool PeekAndDispatch(bool& quit) {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
     if (msg.message == WM_QUIT) {
-        terminated_ = true;
+        quit = true;
         return true;
     }
     TranslateMessage(&msg);
@@ -24,15 +24,15 @@ bool Application::DispatchOne() {
 }
 
 void Application::ProcessMessages() {
-    while (!terminated_ && DispatchOne()) {
+    while (!terminated_ && PeekAndDispatch(terminated_)) {
     }
 }
 
 void Application::HandleMessage() {
     if (terminated_) return;
-    if (!DispatchOne()) {
+    if (!PeekAndDispatch(terminated_)) {
         WaitMessage();
-        DispatchOne();
+        PeekAndDispatch(terminated_);
     }
 }
 

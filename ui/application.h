@@ -6,6 +6,10 @@
 
 namespace ui {
 
+// Removes one message of the calling thread's queue and dispatches it; a WM_QUIT is not
+// dispatched but sets `quit`. False when the queue was empty.
+bool PeekAndDispatch(bool& quit);
+
 class Application {
 public:
     static Application& Get();
@@ -27,7 +31,6 @@ public:
 
 private:
     Application() = default;
-    bool DispatchOne();  // false when the queue is empty
     void ShowException(const std::exception& error);
 
     bool terminated_ = false;
