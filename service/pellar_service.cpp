@@ -51,15 +51,10 @@ private:
 };
 
 void ServiceProcessMessages() {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
-    if (msg.message == WM_QUIT) {
-        // The main loop must still see it once the wait that pumped here has ended.
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    bool quit = false;
+    ui::PeekAndDispatch(quit);
+    // The main loop must still see the quit once the wait that pumped here has ended.
+    if (quit) PostQuitMessage(0);
 }
 
 TOrvanePellarService::TOrvanePellarService()

@@ -96,7 +96,7 @@ TEST_F(ServiceTest, StartTellsTheWindowAndPostsTheFirstCheckToTheMainThread) {
     EXPECT_EQ(echo[0].Field("User-Agent"), "Pellar Service v2.1.3");
     // List order is home, office; a batch takes them last first; "ghost" names nothing.
     EXPECT_EQ(NewRequests("/pellarupdate.php")[0].Field("query"),
-              "username=svc@example.org&pass=pw&g[]=office&h[]=home.example.org");
+              "username=svc%40example.org&pass=pw&g[]=office&h[]=home.example.org");
     std::vector<std::string> messages = Messages();
     EXPECT_TRUE(Contains(messages, "Checking Remote IP Address."));
     EXPECT_TRUE(Contains(messages, "Current IP address found, using 192.0.2.10 for updates."));
