@@ -1,7 +1,9 @@
-// Where the program body hands over to its two long lives. The service object and the main window
-// are not part of this build yet: both lives end at once, after the body has done its part.
+// Where the program body hands over to its two long lives. The main window is not part of this
+// build yet: that life ends at once, after the body has done its part.
 #include "client/program_lives.h"
 
-int RunServiceLife() { return 0; }
+#include "service/pellar_service.h"
+
+int RunServiceLife() { return RunPellarService(); }
 
 int RunWindowProgramLife() { return 0; }

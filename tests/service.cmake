@@ -15,6 +15,14 @@ pellar_add_test(stored_hosts_test NATIVE
 if(NOT PELLAR_NATIVE)
     add_executable(service_probe helpers/service_probe.cpp)
     target_link_libraries(service_probe PRIVATE pellar_ui)
+    # The running window program as the service and the other lives see it.
+    if(NOT TARGET program_window_stub)
+        add_executable(program_window_stub helpers/program_window_stub.cpp)
+    endif()
+    # Installs, starts, stops and removes the client's service and stores a password, for the
+    # end-to-end tests and the demonstration.
+    add_executable(service_tool helpers/service_tool.cpp)
+    target_link_libraries(service_tool PRIVATE pellar_engine)
 endif()
 pellar_add_test(service_application_test SERIAL
     SOURCES service_application_test.cpp
@@ -26,3 +34,27 @@ endif()
 pellar_add_test(service_text_test NATIVE
     SOURCES service_text_test.cpp
     LIBS pellar_text)
+
+# The service object in this process against the stand-in server on 127.0.0.1:8245 and the
+# stand-in adapters; it runs beside the stand-in library, where the stand-in window must be too.
+if(NOT PELLAR_NATIVE)
+    pellar_add_test(pellar_service_test SERIAL
+        SOURCES pellar_service_test.cpp
+        LIBS pellar_service
+        LOCKS port8245
+        WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh -- ${CMAKE_COMMAND} -E env WINEDLLOVERRIDES=iphlpapi=n)
+    set_target_properties(pellar_service_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_STUB_FOLDER})
+    add_custom_command(TARGET program_window_stub POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:program_window_stub> ${PELLAR_STUB_FOLDER}/)
+    add_dependencies(pellar_service_test stub_iphlpapi program_window_stub)
+endif()
+
+# The real Pellar20.exe as a service under Wine's service manager, against the stand-in server.
+if(NOT PELLAR_NATIVE)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME service_e2e_test
+             COMMAND ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh --
+                     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/service_e2e_test.py
+                     ${CMAKE_BINARY_DIR} $<TARGET_FILE:Pellar20> ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(service_e2e_test PROPERTIES TIMEOUT 600 RESOURCE_LOCK "wineprefix;port8245")
+endif()

@@ -205,6 +205,7 @@ TEST_F(ServiceApplicationTest, RefusedStopKeepsTheServiceRunning) {
     SERVICE_STATUS status;
     ASSERT_TRUE(ControlService(service_.Get(), SERVICE_CONTROL_STOP, &status));
     States states = WatchUntil(SERVICE_STOPPED, 15000);
+    if (!states.empty() && states.front() == SERVICE_RUNNING) states.erase(states.begin());  // not yet handled
     EXPECT_EQ(states, (States{SERVICE_STOP_PENDING, SERVICE_RUNNING, SERVICE_STOP_PENDING, SERVICE_STOPPED}));
     auto events = WaitForEvent("exit");
     const Event *firstStop = Find(events, "stop", 0), *terminate = Find(events, "terminate"),

@@ -57,7 +57,7 @@ class ServerProcess:
         self.process = subprocess.Popen(
             [sys.executable, SERVER, "--port", "0", "--config", self.config_path,
              "--record", self.record_path, "--port-file", port_file, *extra],
-            stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         deadline = time.time() + 10
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.time() > deadline:
@@ -76,6 +76,8 @@ class ServerProcess:
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
+        self.output = self.process.stdout.read()
+        self.process.stdout.close()
         self.process.stderr.close()
         self.dir.cleanup()
 
@@ -236,6 +238,20 @@ class UpdateServerTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertIn("No news yet.", body)
         self.assertEqual(self.server.records()[0]["path"], "/ip.php")
+
+
+class ShowTest(unittest.TestCase):
+    def test_show_prints_one_line_per_request(self):
+        server = ServerProcess(dict(ACCOUNT), extra=("--show",))
+        try:
+            server.get(target_of(update_url([("h[]", "pc1"), ("g[]", "office")])), headers={"User-Agent": "Pellar v2.1.3"})
+            server.get("/ip.php")
+        finally:
+            server.stop()
+        self.assertEqual(server.output.splitlines(), [
+            "server: /pellarupdate.php h[]=pc1 g[]=office -> pc1:1 office:11  [Pellar v2.1.3]",
+            "server: /ip.php -> 192.0.2.10  [Pellar v2.1.3]",
+        ])
 
 
 class ServerStartTest(unittest.TestCase):

@@ -33,10 +33,11 @@ JSON when it parses as JSON and as text otherwise; POST /control with a JSON obj
 GET /control alone changes nothing. Each answers the whole configuration as JSON.
 
 Usage:
-  update_server.py [--config FILE] [--record FILE] [--port N]... [--port-file FILE]
+  update_server.py [--config FILE] [--record FILE] [--port N]... [--port-file FILE] [--show]
   update_server.py control [--url URL] key=value...   (URL defaults to $PELLAR_SERVER_CONTROL)
 --port 0 takes a free port (written to --port-file, first port only); the default is 8245, the
-client's fixed update port; a second --port (80) serves the alternate-port option.
+client's fixed update port; a second --port (80) serves the alternate-port option. --show prints
+one line per request on standard output (the demonstration's view of the wire).
 """
 
 import argparse
@@ -169,26 +170,41 @@ class Config:
 class State:
     """What the server remembers between requests: the record file and each name's last address."""
 
-    def __init__(self, config, record_path):
+    def __init__(self, config, record_path, show=False):
         self.config = config
         self.record_path = record_path
+        self.show = show
         self.record_lock = threading.Lock()
         self.addresses_lock = threading.Lock()
         self.addresses = {}
 
     def record(self, entry):
-        if not self.record_path:
-            return
         line = json.dumps(entry, ensure_ascii=True) + "\n"
         with self.record_lock:
-            with open(self.record_path, "a", encoding="ascii") as f:
-                f.write(line)
+            if self.record_path:
+                with open(self.record_path, "a", encoding="ascii") as f:
+                    f.write(line)
+            if self.show:
+                print(describe(entry), flush=True)
 
     def changed_address(self, kind, name, address):
         with self.addresses_lock:
             previous = self.addresses.get((kind, name))
             self.addresses[(kind, name)] = address
             return previous != address
+
+
+def describe(entry):
+    """One readable line for a request: the page, the names asked for, and the reply."""
+    names = " ".join("%s=%s" % (k, v) for k, v in entry["params"] if k in ("h[]", "g[]", "ip"))
+    if entry["status"] is None:
+        reply = "(no reply)"
+    else:
+        reply = " ".join(entry["reply"].split()) if entry["status"] == 200 else "status %d" % entry["status"]
+        if entry["path"] == "/list-hosts.php" and entry["status"] == 200:
+            reply = "host list (%d bytes)" % len(entry["reply"])
+    agent = entry["headers"].get("User-Agent", "")
+    return "server: %s %s%s-> %s  [%s]" % (entry["path"], names, " " if names else "", reply, agent)
 
 
 def parse_control_value(text):
@@ -261,7 +277,10 @@ class Handler(BaseHTTPRequestHandler):
             status, reply = self.page(path, entry, config)
         entry.update(status=status, reply=reply)
         self.server.state.record(entry)
-        self.send_text(status, reply)
+        try:
+            self.send_text(status, reply)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up (it stopped or aborted): nothing is left to answer
 
     def send_text(self, status, text, content_type="text/html"):
         data = text.encode(TEXT, errors="replace")
@@ -379,7 +398,7 @@ def write_port_file(path, port):
 
 def serve(args):
     check_loopback(args.host)
-    state = State(Config(args.config), args.record)
+    state = State(Config(args.config), args.record, args.show)
     if args.record:
         open(args.record, "a").close()
     servers = []
@@ -437,6 +456,7 @@ def main(argv):
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, action="append")
     parser.add_argument("--port-file")
+    parser.add_argument("--show", action="store_true")
     return serve(parser.parse_args(argv))
 
 

@@ -43,20 +43,13 @@ trap 'exit 130' INT TERM
 if [ -n "$config" ]; then
     cp "$config" "$work/config.json" || exit 125
 fi
-python3 "$here/update_server.py" --port "$port" --config "$work/config.json" \
-    --record "$work/requests.jsonl" --port-file "$work/port" </dev/null 2>"$work/server.err" &
-server_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/port" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$work/port" ]; then
+source "$here/update_server_start.sh"
+if ! start_update_server "$work" "$port" 2>"$work/server.err"; then
     echo "with_update_server: the stand-in server did not start on 127.0.0.1:$port" >&2
     cat "$work/server.err" >&2
     exit 125
 fi
-read -r served < "$work/port"
+served=$server_port
 
 export PELLAR_SERVER_HOST=127.0.0.1
 export PELLAR_SERVER_PORT=$served

@@ -2,6 +2,7 @@
 // whose caption is "Orvane Pellar v2.1.3" (or the second argument), which appends every message
 // that the program's lives send it to a record file, one line each: "<name> <wParam> <lParam>".
 // Usage: program_window_stub.exe <record file> [caption]
+//        program_window_stub.exe --close [caption]   (closes a running one and waits until it is gone)
 // It writes "ready 0 0" once the window exists and ends on WM_CLOSE or WM_TERMINATEGUI.
 #include <windows.h>
 
@@ -44,10 +45,21 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+int CloseRunning(const std::string& caption) {
+    for (int i = 0; i < 100; ++i) {
+        HWND hwnd = FindWindowA("TPellar", caption.c_str());
+        if (!hwnd) return 0;
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        Sleep(50);
+    }
+    return 5;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    gRecordPath = argv[1];
     std::string caption = argc > 2 ? argv[2] : "Orvane Pellar v2.1.3";
+    if (std::string(argv[1]) == "--close") return CloseRunning(caption);
+    gRecordPath = argv[1];
     WNDCLASSA wc{};
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);

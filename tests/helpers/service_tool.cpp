@@ -1,0 +1,52 @@
+// Drives the client's NT service and its settings from scripts, through the settings store's own
+// service control (the end-to-end tests and the demonstration use it).
+// Usage: service_tool.exe install <command line> | start | stop | remove | state
+//        service_tool.exe secret <value name> <text>   (a stored password, as the program stores it)
+// "stop" waits (at most 30 s) until the service has stopped; "remove" stops it first. "state"
+// prints running, stopped or absent. The exit code is 0 on success.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/settings.h"
+
+namespace {
+
+int Run(int argc, char** argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    TGlobals& settings = *GlobalSettings;
+    if (command == "install" && argc == 3) return settings.InstallService(argv[2]) ? 0 : 1;
+    if (command == "start") return settings.StartService() ? 0 : 1;
+    if (command == "stop") {
+        if (settings.ServiceRunning() && !settings.StopService()) return 1;
+        return settings.WaitServiceStopped(30000) ? 0 : 1;
+    }
+    if (command == "remove") {
+        if (!settings.ServiceInstalled()) return 0;
+        if (settings.ServiceRunning()) {
+            settings.StopService();
+            settings.WaitServiceStopped(30000);
+        }
+        return settings.RemoveService() ? 0 : 1;
+    }
+    if (command == "state") {
+        printf("%s\n", !settings.ServiceInstalled() ? "absent" : settings.ServiceRunning() ? "running" : "stopped");
+        return 0;
+    }
+    if (command == "secret" && argc == 4) {
+        settings.WriteSecret(argv[2], argv[3]);
+        return 0;
+    }
+    fprintf(stderr, "usage: service_tool install <command line> | start | stop | remove | state | secret <name> <text>\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CreateGlobalSettings();
+    int result = Run(argc, argv);
+    FreeGlobalSettings();
+    return result;
+}

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""The real Pellar20.exe as an NT service in the build's Wine prefix, started and stopped through
+the service manager, against the stand-in update server on 127.0.0.1:8245.
+
+Run by CTest inside tools/with_update_server.sh (which exports PELLAR_SERVER_*):
+  service_e2e_test.py <build folder> <Pellar20.exe> <helpers folder>
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
+del sys.argv[1:4]
+
+WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
+KEY = r"HKLM\Software\Halvorn\Pellar"
+FOLDER_NAME = "Pellar Service Test"  # a blank in the path: the service's command line must quote it
+USER, PASSWORD = "tester@example.org", "p&ss w%rd"
+HOSTS = "#,home.example.org|office,pc1.example.org|office,pc2.example.org|#,spare.example.org|"
+WINDOW_CAPTION = "Orvane Pellar v2.1.3"
+
+
+def prefix():
+    return os.path.join(BUILD, "wineprefix")
+
+
+def program_folder():
+    return os.path.join(prefix(), "drive_c", "Program Files", FOLDER_NAME)
+
+
+def windows_path(unix_path):
+    return "Z:" + unix_path.replace("/", "\\")
+
+
+def wine(*args, check=True, timeout=60):
+    result = subprocess.run([WINE_RUN, BUILD, *args], stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, errors="replace", timeout=timeout)
+    if check and result.returncode != 0:
+        raise AssertionError("wine %s failed (%d): %s %s" % (args, result.returncode, result.stdout, result.stderr))
+    return result
+
+
+def tool(*args, check=True):
+    return wine(os.path.join(HELPERS, "service_tool.exe"), *args, check=check)
+
+
+def reg_set(name, kind, value):
+    wine("reg", "add", KEY, "/v", name, "/t", kind, "/d", value, "/f")
+
+
+def reg_values():
+    """The settings key's values as {name: (type, text)}."""
+    out = wine("reg", "query", KEY, check=False).stdout
+    values = {}
+    for line in out.splitlines():
+        m = re.match(r"^\s{4}(\S+)\s{4}(REG_\w+)\s{4}(.*)$", line)
+        if m:
+            values[m.group(1)] = (m.group(2), m.group(3).strip())
+    return values
+
+
+def control(**changes):
+    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
+                                     method="POST")
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    with opener.open(request, timeout=10) as reply:
+        return json.loads(reply.read())
+
+
+def records():
+    try:
+        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
+            return [json.loads(line) for line in f]
+    except FileNotFoundError:
+        return []
+
+
+def log_messages():
+    """The service log's messages, without their time stamps."""
+    try:
+        with open(os.path.join(program_folder(), "Service.log"), encoding="latin-1", newline="") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    return [re.sub(r"^\[[^\]]*\] ", "", line) for line in text.split("\r\n") if line]
+
+
+def wait_for(predicate, timeout, what):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("timed out waiting for %s" % what)
+
+
+class ProgramWindow:
+    """The stand-in window program: a "TPellar" window that records the messages it gets."""
+
+    def __init__(self, record_path, caption=WINDOW_CAPTION):
+        self.record_path = record_path
+        self.caption = caption
+        if os.path.exists(record_path):
+            os.remove(record_path)
+        self.process = subprocess.Popen([WINE_RUN, BUILD, os.path.join(HELPERS, "program_window_stub.exe"),
+                                         windows_path(record_path), caption], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: "ready 0 0" in self.lines(), 20, "the test window")
+
+    def lines(self):
+        try:
+            with open(self.record_path) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def close(self):
+        if self.process.poll() is None:
+            wine(os.path.join(HELPERS, "program_window_stub.exe"), "--close", self.caption)
+            self.process.wait(20)
+
+
+class ServiceEndToEndTest(unittest.TestCase):
+    def setUp(self):
+        self.work = os.path.join(BUILD, "service_e2e")
+        os.makedirs(self.work, exist_ok=True)
+        self.windows = []
+        # The prefix's desktop ends a few seconds after its last window; a service that started
+        # on it would then not see windows of a later desktop. This window keeps it for the test.
+        self.window("desktop.txt", caption="Pellar test desktop")
+        tool("remove")
+        wine("reg", "delete", KEY, "/f", check=False)
+        reg_set("ServerHost", "REG_SZ", "127.0.0.1")
+        reg_set("Username", "REG_SZ", USER)
+        tool("secret", "Password", PASSWORD)
+        reg_set("Hosts", "REG_SZ", HOSTS)
+        reg_set("Checked", "REG_SZ", "office|home.example.org|ghost|")
+        reg_set("StayOnline", "REG_DWORD", "0")  # the keep-alive never reaches a public site
+        shutil.rmtree(program_folder(), ignore_errors=True)
+        os.makedirs(program_folder())
+        shutil.copy(PROGRAM, os.path.join(program_folder(), "Pellar20.exe"))
+        control(username=USER, password=PASSWORD, hosts=HOSTS, echo="192.0.2.10", codes={}, replies={})
+        self.first_record = len(records())
+
+    def tearDown(self):
+        tool("remove", check=False)
+        for window in self.windows:
+            window.close()
+
+    def window(self, name, caption=WINDOW_CAPTION):
+        window = ProgramWindow(os.path.join(self.work, name), caption)
+        self.windows.append(window)
+        return window
+
+    def start_service(self):
+        command = '"C:\\Program Files\\%s\\Pellar20.exe" -service' % FOLDER_NAME
+        tool("install", command)
+        tool("start")
+
+    def stop_service(self):
+        tool("stop")
+        wait_for(lambda: "***Logging ending.***" in log_messages(), 20, "the service's last log line")
+
+    def new_records(self):
+        return records()[self.first_record:]
+
+    def wait_for_record(self, path, count=1, timeout=30):
+        return wait_for(lambda: len([r for r in self.new_records() if r["path"] == path]) >= count and
+                        self.new_records(), timeout, "%d request(s) for %s" % (count, path))
+
+    def test_keeps_checked_hosts_current_and_reports_to_the_window_program(self):
+        # Addresses that no other test uses: the server answers "changed" only for a new address.
+        control(echo="192.0.2.21")
+        reg_set("ExternalUpdate", "REG_SZ", "2000")
+        window = self.window("window1.txt")
+        self.start_service()
+
+        # The first check runs at the start although the window program exists.
+        seen = self.wait_for_record("/pellarupdate.php")
+        echo, update = seen[0], [r for r in seen if r["path"] == "/pellarupdate.php"][0]
+        self.assertEqual(echo["path"], "/ip.php")
+        self.assertEqual(echo["headers"].get("User-Agent"), "Pellar Service v2.1.3")
+        self.assertNotIn("Pragma", echo["headers"])
+        self.assertEqual(update["headers"].get("User-Agent"), "Pellar v2.1.3")
+        # Ticked items in list order (home, office), sent last first; "ghost" has no item.
+        self.assertEqual(update["params"], [["username", USER], ["pass", PASSWORD],
+                                            ["g[]", "office"], ["h[]", "home.example.org"]])
+        self.assertEqual(update["reply"], "office:11\r\nhome.example.org:1\r\n")
+        wait_for(lambda: "servicestatus 1 1" in window.lines(), 10, "the start notice")
+
+        expected = ["***Logging started.***",
+                    "Checking Remote IP Address.",
+                    "Current IP address found, using 192.0.2.21 for updates.",
+                    "<img index=3> office: Group DNS update successful.",
+                    "<img index=3> home.example.org: DNS update successful."]
+        messages = wait_for(lambda: expected[-1] in log_messages() and log_messages(), 10, "the reply lines")
+        self.assertEqual([m for m in messages if m in expected], expected)
+
+        # While the window program runs, the 2-second re-check sends nothing.
+        time.sleep(5)
+        self.assertEqual(len([r for r in self.new_records() if r["path"] == "/ip.php"]), 1)
+
+        values = reg_values()
+        for name, value in [("LogSizeLimit", ("REG_DWORD", "0x64")), ("Adapter", ("REG_DWORD", "0xffffffff")),
+                            ("ConAdapter", ("REG_DWORD", "0xffffffff")), ("UseScheduleList", ("REG_DWORD", "0x0"))]:
+            self.assertEqual(values.get(name), value, name)
+
+        # Without the window the re-checks resume; a new address and a new tick reach the next batch.
+        window.close()
+        self.wait_for_record("/ip.php", count=2, timeout=15)
+        reg_set("Checked", "REG_SZ", "office|home.example.org|spare.example.org|")
+        control(echo="192.0.2.22")
+        seen = wait_for(lambda: [r for r in self.new_records() if r["path"] == "/pellarupdate.php"][1:], 20,
+                        "the second update")
+        self.assertEqual(seen[0]["params"][2:], [["h[]", "spare.example.org"], ["g[]", "office"],
+                                                 ["h[]", "home.example.org"]])
+        self.assertIn("Current IP address found, using 192.0.2.22 for updates.", log_messages())
+        wait_for(lambda: "<img index=3> spare.example.org: DNS update successful." in log_messages(), 10,
+                 "the new host's reply line")
+
+        window = self.window("window2.txt")
+        self.stop_service()
+        wait_for(lambda: "servicestatus 1 2" in window.lines(), 10, "the stop notice")
+        self.assertNotIn("servicestatus 1 1", window.lines())
+
+    def test_a_blocked_hour_sends_nothing_and_notes_it_once(self):
+        reg_set("UseScheduleList", "REG_DWORD", "1")
+        reg_set("ScheduleList", "REG_BINARY", "00" * 200)  # every hour of every day blocked
+        self.start_service()
+        notice = ("<img index=18> Access not allowed at this time due to scheduling, will retry at the top of "
+                  "the hour.  To change scheduling options, click <a name=schedulingoptions hint=\"Click here "
+                  "to edit your scheduling options.\">here</a>.")
+        wait_for(lambda: notice in log_messages(), 20, "the schedule notice")
+        time.sleep(3)
+        self.stop_service()
+        messages = log_messages()
+        self.assertEqual(messages.count(notice), 1)
+        self.assertIn("Checking Remote IP Address.", messages)
+        self.assertFalse([m for m in messages if m.startswith("Error connecting")])
+        self.assertEqual(self.new_records(), [])
+        # The re-check interval's default is written back when the value is missing.
+        self.assertEqual(reg_values().get("ExternalUpdate"), ("REG_SZ", "1800000"))
+
+    def test_a_bad_echo_is_retried_and_never_becomes_the_address(self):
+        cases = [
+            ("server error", {"status": 500, "body": "192.0.2.10"}),
+            ("not an address", {"status": 200, "body": "<b>192.0.2.10</b>"}),
+            ("too short", {"status": 200, "body": "1.2.3"}),
+            ("no reply", {"drop": True}),
+        ]
+        for label, reply in cases:
+            with self.subTest(label):
+                tool("remove")
+                control(replies={"/ip.php": reply})
+                log = os.path.join(program_folder(), "Service.log")
+                if os.path.exists(log):
+                    os.remove(log)
+                self.start_service()
+                line = "Error connecting to server to check IP address.  Will retry in 60 seconds."
+                wait_for(lambda: line in log_messages(), 20, "the retry line")
+                self.stop_service()
+                messages = log_messages()
+                self.assertFalse([m for m in messages if m.startswith("Current IP address found")], messages)
+                self.assertFalse([r for r in self.new_records() if r["path"] == "/pellarupdate.php"])
+
+    def test_a_stop_does_not_wait_for_a_hanging_echo_request(self):
+        control(replies={"/ip.php": {"delay": 25}})
+        self.start_service()
+        wait_for(lambda: "Checking Remote IP Address." in log_messages(), 20, "the first check")
+        started = time.time()
+        self.stop_service()
+        self.assertLess(time.time() - started, 10)
+
+    def test_a_retired_version_stops_and_removes_its_service(self):
+        control(codes={"home.example.org": 99})
+        self.start_service()
+        wait_for(lambda: tool("state").stdout.strip() == "absent", 30, "the service's removal")
+        wait_for(lambda: "***Logging ending.***" in log_messages(), 20, "the service's last log line")
+        self.assertEqual(reg_values().get("Expiredv2.1.3"), ("REG_DWORD", "0x1"))
+        self.assertEqual(len([r for r in self.new_records() if r["path"] == "/pellarupdate.php"]), 1)
+
+    def test_an_unreadable_recheck_interval_falls_back_to_thirty_minutes(self):
+        reg_set("ExternalUpdate", "REG_SZ", "abc")
+        self.start_service()
+        self.wait_for_record("/pellarupdate.php")
+        time.sleep(4)
+        self.assertEqual(len([r for r in self.new_records() if r["path"] == "/ip.php"]), 1)
+        self.stop_service()
+        self.assertIn("Current IP address found, using 192.0.2.10 for updates.", log_messages())
+
+
+if __name__ == "__main__":
+    if not (BUILD and PROGRAM and HELPERS) or "PELLAR_SERVER_CONTROL" not in os.environ:
+        sys.exit("usage: with_update_server.sh service_e2e_test.py <build folder> <Pellar20.exe> <helpers>")
+    unittest.main()

@@ -1,0 +1,27 @@
+# Sourced by the scripts that run the stand-in update server.
+# start_update_server <folder> <port> [server options...]
+#   Starts tools/update_server.py in the background on 127.0.0.1:<port> (0: a free port) with the
+#   folder's config.json (created with the defaults when missing), requests.jsonl as its record
+#   and a port file, and waits until it listens. Sets server_pid and server_port; returns 1, with
+#   server_pid empty, when the server could not start.
+start_update_server() {
+    local folder=$1 port=$2
+    shift 2
+    rm -f "$folder/port"
+    python3 -u "$(dirname "${BASH_SOURCE[0]}")/update_server.py" --port "$port" --config "$folder/config.json" \
+        --record "$folder/requests.jsonl" --port-file "$folder/port" "$@" </dev/null &
+    server_pid=$!
+    local _
+    for _ in $(seq 1 100); do
+        [ -s "$folder/port" ] && break
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ ! -s "$folder/port" ]; then
+        kill "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+        server_pid=""
+        return 1
+    fi
+    read -r server_port < "$folder/port"
+}
