@@ -12,9 +12,9 @@
 namespace {
 
 // The hidden window's messages; wParam names the client, lParam carries the notice's token.
-constexpr UINT WM_HTTPCLI_DONE = WM_USER + 1;     // fires OnRequestDone
-constexpr UINT WM_HTTPCLI_READY = WM_USER + 2;    // the request has ended: back to hcsIdle
-constexpr UINT WM_HTTPCLI_RESTART = WM_USER + 3;  // connect again after a relocation
+constexpr UINT WM_HTTP_CLIENT_DONE = WM_USER + 1;     // fires OnRequestDone
+constexpr UINT WM_HTTP_CLIENT_READY = WM_USER + 2;    // the request has ended: back to hcsIdle
+constexpr UINT WM_HTTP_CLIENT_RESTART = WM_USER + 3;  // connect again after a relocation
 
 // The socket library's "Invalid argument": a lookup or connect that the socket layer refused
 // before the library could report a code of its own.
@@ -119,25 +119,25 @@ void THttpClient::Post(UINT msg, uint32_t token) {
 }
 
 LRESULT THttpClient::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg < WM_HTTPCLI_DONE || msg > WM_HTTPCLI_RESTART) return window_->Default(msg, wParam, lParam);
+    if (msg < WM_HTTP_CLIENT_DONE || msg > WM_HTTP_CLIENT_RESTART) return window_->Default(msg, wParam, lParam);
     // Only the notices this client posted count: another client's, another process's or a stale
     // one is dropped.
     const auto token = static_cast<uint32_t>(lParam);
     if (wParam != reinterpret_cast<WPARAM>(this) || token == 0) return 0;
     switch (msg) {
-    case WM_HTTPCLI_READY:
+    case WM_HTTP_CLIENT_READY:
         if (token == readyToken_) {
             readyToken_ = 0;
             SetState(hcsIdle);
         }
         break;
-    case WM_HTTPCLI_RESTART:
+    case WM_HTTP_CLIENT_RESTART:
         if (token == restartToken_) {
             restartToken_ = 0;
             Restart();
         }
         break;
-    case WM_HTTPCLI_DONE: {
+    case WM_HTTP_CLIENT_DONE: {
         auto it = std::find_if(doneNotices_.begin(), doneNotices_.end(),
                                [token](const DoneNotice& n) { return n.token == token; });
         if (it == doneNotices_.end()) break;
@@ -164,13 +164,13 @@ void THttpClient::SetState(THttpClientState state) {
     readyToken_ = 0;
     restartToken_ = 0;
     doneNotices_.push_back({++lastToken_, requestKind_, requestError_});
-    Post(WM_HTTPCLI_DONE, lastToken_);
+    Post(WM_HTTP_CLIENT_DONE, lastToken_);
 }
 
 void THttpClient::PostSetReady() {
     if (readyToken_ != 0) return;
     readyToken_ = ++lastToken_;
-    Post(WM_HTTPCLI_READY, readyToken_);
+    Post(WM_HTTP_CLIENT_READY, readyToken_);
 }
 
 void THttpClient::Fire(const TNotifyEvent& event) {
@@ -686,7 +686,7 @@ void THttpClient::FollowRelocation() {
     receivedHeader_.clear();
     ResetReply();
     restartToken_ = ++lastToken_;
-    Post(WM_HTTPCLI_RESTART, restartToken_);
+    Post(WM_HTTP_CLIENT_RESTART, restartToken_);
 }
 
 void THttpClient::Restart() {
