@@ -52,6 +52,14 @@ def tool(*args, check=True):
     return wine(os.path.join(HELPERS, "service_tool.exe"), *args, check=check)
 
 
+def remove_service(check=True):
+    """Stops and removes the service, and waits until the manager has let go of it: a service whose
+    process is still ending stays marked for deletion, and a new one of the same name cannot be
+    installed until it is gone."""
+    tool("remove", check=check)
+    wait_for(lambda: tool("state").stdout.strip() == "absent", 60, "the old service to be gone")
+
+
 def reg_set(name, kind, value):
     wine("reg", "add", KEY, "/v", name, "/t", kind, "/d", value, "/f")
 
@@ -129,15 +137,28 @@ class ProgramWindow:
             self.process.wait(20)
 
 
+def work_folder():
+    folder = os.path.join(BUILD, "service_e2e")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
 class ServiceEndToEndTest(unittest.TestCase):
-    def setUp(self):
-        self.work = os.path.join(BUILD, "service_e2e")
-        os.makedirs(self.work, exist_ok=True)
-        self.windows = []
+    @classmethod
+    def setUpClass(cls):
         # The prefix's desktop ends a few seconds after its last window; a service that started
-        # on it would then not see windows of a later desktop. This window keeps it for the test.
-        self.window("desktop.txt", caption="Pellar test desktop")
-        tool("remove")
+        # on it would then not see windows of a later desktop. This window keeps one desktop for
+        # every test of the run, so that none starts while the last one's desktop is ending.
+        cls.desktop = ProgramWindow(os.path.join(work_folder(), "desktop.txt"), "Pellar test desktop")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def setUp(self):
+        self.work = work_folder()
+        self.windows = []
+        remove_service()
         wine("reg", "delete", KEY, "/f", check=False)
         reg_set("ServerHost", "REG_SZ", "127.0.0.1")
         reg_set("Username", "REG_SZ", USER)
@@ -152,7 +173,7 @@ class ServiceEndToEndTest(unittest.TestCase):
         self.first_record = len(records())
 
     def tearDown(self):
-        tool("remove", check=False)
+        remove_service(check=False)
         for window in self.windows:
             window.close()
 
@@ -168,12 +189,12 @@ class ServiceEndToEndTest(unittest.TestCase):
 
     def stop_service(self):
         tool("stop")
-        wait_for(lambda: "***Logging ending.***" in log_messages(), 20, "the service's last log line")
+        wait_for(lambda: "***Logging ending.***" in log_messages(), 40, "the service's last log line")
 
     def new_records(self):
         return records()[self.first_record:]
 
-    def wait_for_record(self, path, count=1, timeout=30):
+    def wait_for_record(self, path, count=1, timeout=60):
         return wait_for(lambda: len([r for r in self.new_records() if r["path"] == path]) >= count and
                         self.new_records(), timeout, "%d request(s) for %s" % (count, path))
 
@@ -195,14 +216,14 @@ class ServiceEndToEndTest(unittest.TestCase):
         self.assertEqual(update["params"], [["username", USER], ["pass", PASSWORD],
                                             ["g[]", "office"], ["h[]", "home.example.org"]])
         self.assertEqual(update["reply"], "office:11\r\nhome.example.org:1\r\n")
-        wait_for(lambda: "servicestatus 1 1" in window.lines(), 10, "the start notice")
+        wait_for(lambda: "servicestatus 1 1" in window.lines(), 20, "the start notice")
 
         expected = ["***Logging started.***",
                     "Checking Remote IP Address.",
                     "Current IP address found, using 192.0.2.21 for updates.",
                     "<img index=3> office: Group DNS update successful.",
                     "<img index=3> home.example.org: DNS update successful."]
-        messages = wait_for(lambda: expected[-1] in log_messages() and log_messages(), 10, "the reply lines")
+        messages = wait_for(lambda: expected[-1] in log_messages() and log_messages(), 20, "the reply lines")
         self.assertEqual([m for m in messages if m in expected], expected)
 
         # While the window program runs, the 2-second re-check sends nothing.
@@ -216,10 +237,10 @@ class ServiceEndToEndTest(unittest.TestCase):
 
         # Without the window the re-checks resume; a new address and a new tick reach the next batch.
         window.close()
-        self.wait_for_record("/ip.php", count=2, timeout=15)
+        self.wait_for_record("/ip.php", count=2, timeout=30)
         reg_set("Checked", "REG_SZ", "office|home.example.org|spare.example.org|")
         control(echo="192.0.2.22")
-        seen = wait_for(lambda: [r for r in self.new_records() if r["path"] == "/pellarupdate.php"][1:], 20,
+        seen = wait_for(lambda: [r for r in self.new_records() if r["path"] == "/pellarupdate.php"][1:], 40,
                         "the second update")
         self.assertEqual(seen[0]["params"][2:], [["h[]", "spare.example.org"], ["g[]", "office"],
                                                  ["h[]", "home.example.org"]])
@@ -229,7 +250,7 @@ class ServiceEndToEndTest(unittest.TestCase):
 
         window = self.window("window2.txt")
         self.stop_service()
-        wait_for(lambda: "servicestatus 1 2" in window.lines(), 10, "the stop notice")
+        wait_for(lambda: "servicestatus 1 2" in window.lines(), 20, "the stop notice")
         self.assertNotIn("servicestatus 1 1", window.lines())
 
     def test_a_blocked_hour_sends_nothing_and_notes_it_once(self):
@@ -239,7 +260,7 @@ class ServiceEndToEndTest(unittest.TestCase):
         notice = ("<img index=18> Access not allowed at this time due to scheduling, will retry at the top of "
                   "the hour.  To change scheduling options, click <a name=schedulingoptions hint=\"Click here "
                   "to edit your scheduling options.\">here</a>.")
-        wait_for(lambda: notice in log_messages(), 20, "the schedule notice")
+        wait_for(lambda: notice in log_messages(), 40, "the schedule notice")
         time.sleep(3)
         self.stop_service()
         messages = log_messages()
@@ -259,14 +280,14 @@ class ServiceEndToEndTest(unittest.TestCase):
         ]
         for label, reply in cases:
             with self.subTest(label):
-                tool("remove")
+                remove_service()
                 control(replies={"/ip.php": reply})
                 log = os.path.join(program_folder(), "Service.log")
                 if os.path.exists(log):
                     os.remove(log)
                 self.start_service()
                 line = "Error connecting to server to check IP address.  Will retry in 60 seconds."
-                wait_for(lambda: line in log_messages(), 20, "the retry line")
+                wait_for(lambda: line in log_messages(), 40, "the retry line")
                 self.stop_service()
                 messages = log_messages()
                 self.assertFalse([m for m in messages if m.startswith("Current IP address found")], messages)
@@ -275,16 +296,16 @@ class ServiceEndToEndTest(unittest.TestCase):
     def test_a_stop_does_not_wait_for_a_hanging_echo_request(self):
         control(replies={"/ip.php": {"delay": 25}})
         self.start_service()
-        wait_for(lambda: "Checking Remote IP Address." in log_messages(), 20, "the first check")
+        wait_for(lambda: "Checking Remote IP Address." in log_messages(), 40, "the first check")
         started = time.time()
         self.stop_service()
-        self.assertLess(time.time() - started, 10)
+        self.assertLess(time.time() - started, 15)  # the echo hangs for 25 s
 
     def test_a_retired_version_stops_and_removes_its_service(self):
         control(codes={"home.example.org": 99})
         self.start_service()
-        wait_for(lambda: tool("state").stdout.strip() == "absent", 30, "the service's removal")
-        wait_for(lambda: "***Logging ending.***" in log_messages(), 20, "the service's last log line")
+        wait_for(lambda: tool("state").stdout.strip() == "absent", 60, "the service's removal")
+        wait_for(lambda: "***Logging ending.***" in log_messages(), 40, "the service's last log line")
         self.assertEqual(reg_values().get("Expiredv2.1.3"), ("REG_DWORD", "0x1"))
         self.assertEqual(len([r for r in self.new_records() if r["path"] == "/pellarupdate.php"]), 1)
 

@@ -203,7 +203,12 @@ TEST_F(UninstallHere, AStoppedServiceNeedsNoAdministrator) {
 TEST_F(UninstallHere, AnEmptyProgramsFolderValueDeletesNothingAtTheDrivesRoot) {
     ui::Registry shellFolders(HKEY_CURRENT_USER);
     ASSERT_TRUE(shellFolders.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", false));
-    std::string programs = shellFolders.ReadString("Programs");
+    // The value is the prefix's own: it is put back however the test ends.
+    struct RestoreValue {
+        ui::Registry& key;
+        std::string saved;
+        ~RestoreValue() { key.WriteString("Programs", saved); }
+    } restore{shellFolders, shellFolders.ReadString("Programs")};
     shellFolders.WriteString("Programs", "");
     char previous[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, previous);
@@ -217,7 +222,6 @@ TEST_F(UninstallHere, AnEmptyProgramsFolderValueDeletesNothingAtTheDrivesRoot) {
         EXPECT_EQ(answerer.Texts().size(), 2u);
     }
     EXPECT_TRUE(FileExists("C:\\Orvane\\keep.txt"));
-    shellFolders.WriteString("Programs", programs);
     SetCurrentDirectoryA(previous);
     test_support::RemoveTree("C:\\Orvane");
 }
