@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "ui/ascii_text.h"
+
 // ---- line list ----
 
 TMessageNode* TMessageList::Insert(std::unique_ptr<TMessageNode> line, TMessageNode* after) {
@@ -49,17 +51,8 @@ void TMessageList::Clear() {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
-}
-
-bool StartsWithText(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
-}
+using ui::SameText;
+using ui::StartsWithText;
 
 bool IsWhitespace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 

@@ -1,6 +1,5 @@
 // Batch updates of many rows on the engine's batch client, and the handling of their replies.
 #include <algorithm>
-#include <cctype>
 
 #include "components/markup_text.h"
 #include "engine/reply_table.h"
@@ -10,6 +9,7 @@
 #include "engine/update_query.h"
 #include "net/http_client.h"
 #include "net/stream.h"
+#include "ui/ascii_text.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ std::string LowerTrimmed(std::string text) {
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
     while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
     text = text.substr(first, last - first);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return ui::AsciiLowerCase(text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "net/net_socket.h"
 #include "net/socket_text.h"
 #include "net/stream.h"
+#include "ui/ascii_text.h"
 #include "ui/hidden_window.h"
 #include "ui/timer.h"
 
@@ -20,17 +21,7 @@ constexpr UINT WM_HTTP_CLIENT_RESTART = WM_USER + 3;  // connect again after a r
 // before the library could report a code of its own.
 constexpr uint16_t kRefusedAtOnce = 10022;
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+using ui::AsciiLowerCase;
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
@@ -221,7 +212,7 @@ bool THttpClient::SetTarget(const std::string& url, bool atStart) {
         if (!pass.empty()) Password = pass;
         docName_ = DocNameOf(path);
     }
-    if (!proto.empty() && Lower(proto) != "http") return false;
+    if (!proto.empty() && AsciiLowerCase(proto) != "http") return false;
     if (path.empty() || path[0] == '?') path = "/" + path;
 
     targetHost_ = host;
@@ -535,7 +526,7 @@ void THttpClient::ParseHeaderLine(const char* data, int len) {
     if (headerLines_ == 0) DoHeaderBegin();
     ++headerLines_;
 
-    if (Upper(line.substr(0, 6)) == "<HTML>") {  // a reply without status line and headers
+    if (ui::SameText(line.substr(0, 6), "<HTML>")) {  // a reply without status line and headers
         if (contentType_.empty()) contentType_ = "text/html";
         headerDone_ = true;
         SetState(hcsAwaitingBody);
@@ -576,7 +567,7 @@ bool THttpClient::ParseStatusOrHeader(const std::string& line) {
     }
     size_t colon = line.find(':');
     if (colon == std::string::npos) return true;
-    const std::string name = Lower(line.substr(0, colon));
+    const std::string name = AsciiLowerCase(line.substr(0, colon));
     size_t v = colon + 1;
     while (v + 1 < line.size() && line[v] == ' ') ++v;
     const std::string value = line.substr(std::min(v, line.size()));
@@ -600,7 +591,7 @@ bool THttpClient::ParseStatusOrHeader(const std::string& line) {
     } else if (name == "accept-ranges") {
         acceptRanges_ = value;
     } else if (name == "content-type") {
-        contentType_ = Lower(value);
+        contentType_ = AsciiLowerCase(value);
     } else if (name == "www-authenticate") {
         authenticateList_.push_back(value);
     } else if (name == "set-cookie") {
@@ -636,7 +627,7 @@ void THttpClient::EndOfHeader() {
         EndRequest();
         return;
     }
-    if (Lower(docName_).size() >= 4 && Lower(docName_).substr(docName_.size() - 4) == ".exe" &&
+    if (AsciiLowerCase(docName_).size() >= 4 && AsciiLowerCase(docName_).substr(docName_.size() - 4) == ".exe" &&
         contentType_ == "text/html")
         ReplaceFileExt(docName_, "htm");
     SetState(hcsAwaitingBody);

@@ -1,21 +1,16 @@
 #include "net/socks_net_socket.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "net/resolve.h"
 #include "net/socket_text.h"
+#include "ui/ascii_text.h"
 
 namespace {
 
 const int kSocks4ReplySize = 8;
 const size_t kMaxSocks5Field = 255;  // one length byte in the request
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 char Byte(unsigned value) {
     return static_cast<char>(value & 0xFF);
@@ -82,7 +77,7 @@ void TCustomSocksNetSocket::ResetSocksState() {
 
 void TCustomSocksNetSocket::Connect() {
     if (!serverSet_) return TCustomNetSocket::Connect();
-    if (LowerCase(Proto()) != "tcp") return RaiseSocketError("tcp is the only protocol supported thru socks server");
+    if (!ui::SameText(Proto(), "tcp")) return RaiseSocketError("tcp is the only protocol supported thru socks server");
     // The core's own refusals (socket in use, no port, no address) come first, as without SOCKS.
     if ((SocketHandle() != INVALID_SOCKET && State() != wsClosed) || !PortAssigned() || !AddrAssigned())
         return TCustomNetSocket::Connect();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "pump.h"
 #include "ui/application.h"
 
 namespace test_support {
@@ -88,17 +89,6 @@ inline std::string FreshFolder(const std::string& name) {
     return folder;
 }
 
-// Runs the message loop until the condition holds or the time is up; returns the condition.
-inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (condition()) return true;
-        if (GetTickCount() - start >= timeoutMs) return condition();
-        ui::Application::Get().ProcessMessages();
-        Sleep(10);
-    }
-}
-
 // Starts a program and returns its process handle (null on failure).
 inline HANDLE StartProgram(const std::string& commandLine, const std::string& folder = "") {
     STARTUPINFOA startup{};
@@ -147,7 +137,7 @@ public:
     StandInWindow(const std::string& record, const std::string& caption) : record_(record) {
         DeleteFileA(record.c_str());
         process_ = StartProgram("\"" + ThisFolder() + "program_window_stub.exe\" \"" + record + "\" \"" + caption + "\"");
-        WaitFor([&] { return ReadFileText(record_).find("ready") != std::string::npos; }, 10000);
+        PumpUntil([&] { return ReadFileText(record_).find("ready") != std::string::npos; }, 10000);
         window_ = FindWindowA("TPellar", caption.c_str());
     }
     ~StandInWindow() {

@@ -27,7 +27,7 @@ using test_support::JsonQuote;
 using test_support::ReadFileText;
 using test_support::ServerRequest;
 using test_support::ServerRequests;
-using test_support::WaitFor;
+using test_support::PumpUntil;
 
 const char kUser[] = "demo+1&x=y@example.org";  // escaped in the query, like the password
 const char kEscapedUser[] = "demo%2B1%26x%3Dy%40example.org";
@@ -85,14 +85,14 @@ protected:
     // A batch run of the given rows; returns once the reply of its last batch has been handled.
     void UpdateAndWait(std::vector<TUpdateItem*> rows, bool obeySchedule = true) {
         UpdateEngine->UpdateHosts(rows, obeySchedule);
-        EXPECT_TRUE(WaitFor([] { return BatchIdle(); }, 20000));
+        EXPECT_TRUE(PumpUntil([] { return BatchIdle(); }, 20000));
     }
     static bool BatchIdle() {
         return UpdateEngine->BatchClient->State() == hcsIdle && UpdateEngine->BatchClient->ReceiveStream == nullptr;
     }
     void UpdateNowAndWait(TUpdateItem& item) {
         item.UpdateNow();
-        EXPECT_TRUE(WaitFor([&] { return !item.Client; }, 20000));
+        EXPECT_TRUE(PumpUntil([&] { return !item.Client; }, 20000));
     }
     std::vector<ServerRequest> Updates() {
         std::vector<ServerRequest> updates;
@@ -393,7 +393,7 @@ TEST_F(EngineUpdates, AlternatePortReplacesTheFirst8245Only) {
     client.OnRequestDone = [&](THttpClient&, THttpRequest, uint16_t) { done = true; };
     engine.SendRequest(client, false);
     EXPECT_EQ(client.URL, "http://127.0.0.1:80/x8245.php");
-    EXPECT_TRUE(WaitFor([&] { return done; }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return done; }, 20000));
 }
 
 TEST_F(EngineUpdates, TasksRunAfterTheLastBatchWithTheAddressThenOnceExits) {
@@ -409,7 +409,7 @@ TEST_F(EngineUpdates, TasksRunAfterTheLastBatchWithTheAddressThenOnceExits) {
     engine.CurrentIP = "127.0.0.8";
     AddItem("home.example.org");
     UpdateAndWait(AllItems());
-    EXPECT_TRUE(WaitFor([&] { return ReadFileText(record).find("|ip=127.0.0.8") != std::string::npos; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return ReadFileText(record).find("|ip=127.0.0.8") != std::string::npos; }, 10000));
     EXPECT_EQ(front_->Exits, 1);
     SetEnvironmentVariableA("PELLAR_RECORDER_FILE", nullptr);
 }
@@ -432,7 +432,7 @@ TEST_F(EngineUpdates, ARunAskedForDuringARunFollowsIt) {
         UpdateEngine->UpdateHosts({&c}, true);
     };
     UpdateEngine->UpdateHosts({&a, &b}, true);
-    EXPECT_TRUE(WaitFor([] { return BatchIdle(); }, 20000));
+    EXPECT_TRUE(PumpUntil([] { return BatchIdle(); }, 20000));
     front_->WhileWaiting = nullptr;
     EXPECT_TRUE(asked);
     std::vector<ServerRequest> updates = Updates();
@@ -484,7 +484,7 @@ TEST_F(EngineUpdates, DialUpGuardRenamesAroundTheStartAndRestoresTheKey) {
         EXPECT_EQ(Settings().RootKey(), HKEY_CURRENT_USER);
         EXPECT_EQ(Settings().CurrentPath(), test_support::EngineTestKey());
         EXPECT_EQ(Settings().ReadString("ServerHost"), "127.0.0.1") << "the settings key is open again";
-        EXPECT_TRUE(WaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(PumpUntil([&] { return done; }, 20000));
     }
     setAutodial(false);
 }
@@ -511,7 +511,7 @@ TEST_F(EngineUpdates, RetirementStopsAndRemovesTheServiceAndEnds) {
         front_->Items.clear();
         ASSERT_TRUE(GlobalSettings->InstallService("\"" + test_support::ThisFolder() + "..\\test_service.exe\""));
         ASSERT_TRUE(GlobalSettings->StartService());
-        ASSERT_TRUE(WaitFor([] { return GlobalSettings->ServiceRunning(); }, 10000));
+        ASSERT_TRUE(PumpUntil([] { return GlobalSettings->ServiceRunning(); }, 10000));
         AddItem("z" + std::string(1409, 'z'));  // left for a second batch, which never goes out
         AddItem("b");
         AddItem("old");
@@ -521,7 +521,7 @@ TEST_F(EngineUpdates, RetirementStopsAndRemovesTheServiceAndEnds) {
         EXPECT_EQ(answerer.Texts(), window ? std::vector<std::string>{"expired"} : std::vector<std::string>{});
         EXPECT_TRUE(Settings().ReadBool("Expiredv2.1.3"));
         EXPECT_EQ(front_->Terminations, 1);
-        EXPECT_TRUE(WaitFor([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
+        EXPECT_TRUE(PumpUntil([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
         EXPECT_FALSE(front_->Logged("<img index=3> b: DNS update successful.")) << "nothing after the code";
         EXPECT_EQ(Updates().size(), 1u);
         Settings().DeleteValue("Expiredv2.1.3");

@@ -13,6 +13,7 @@
 
 #include "net/net_socket.h"
 #include "net/stream.h"
+#include "pump.h"
 #include "ui/application.h"
 
 namespace {
@@ -53,24 +54,8 @@ std::string Pattern(size_t n) {
     return s;
 }
 
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    for (DWORD now = start; now - start < ms; now = GetTickCount()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
-        ui::Application::Get().ProcessMessages();
-    }
-}
-
-// Pumps until done() holds; false when limit ms pass first.
-bool PumpUntil(const std::function<bool()>& done, DWORD limit = 20000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > limit) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        ui::Application::Get().ProcessMessages();
-    }
-    return true;
-}
+using test_support::PumpFor;
+using test_support::PumpUntil;
 
 struct Result {
     int done = 0;
@@ -96,7 +81,7 @@ Result Fetch(THttpClient& client, const std::string& url, THttpRequest kind = TH
     client.StartRequest(kind);
     EXPECT_TRUE(PumpUntil([&] { return r.done > 0; })) << url;
     r.ms = GetTickCount() - start;
-    Pump(150);
+    PumpFor(150);
     client.ReceiveStream = nullptr;
     client.OnRequestDone = nullptr;
     r.body = body.Data();
@@ -572,7 +557,7 @@ TEST_F(HttpClientTest, AbortReportsOnce) {
     client.Abort();
     EXPECT_EQ(client.State(), hcsIdle);
     EXPECT_EQ(done, 0);  // from the message loop, never from inside Abort
-    Pump(300);
+    PumpFor(300);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(error, kHttpErrAborted);
     EXPECT_EQ(client.ReasonPhrase(), "Connection aborted on request");
@@ -583,14 +568,14 @@ TEST_F(HttpClientTest, AbortReportsOnce) {
     client.StartGet();
     EXPECT_EQ(client.State(), hcsResolving);
     client.Abort();
-    Pump(500);
+    PumpFor(500);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(error, kHttpErrAborted);
 
     // On an idle client nothing is reported.
     done = 0;
     client.Abort();
-    Pump(200);
+    PumpFor(200);
     EXPECT_EQ(done, 0);
 
     // Aborted and started again at once: each request reports, in order.
@@ -602,7 +587,7 @@ TEST_F(HttpClientTest, AbortReportsOnce) {
     client.URL = Server() + "/chain?n=0";
     client.StartGet();
     ASSERT_TRUE(PumpUntil([&] { return errors.size() >= 2; }));
-    Pump(200);
+    PumpFor(200);
     EXPECT_EQ(errors, (std::vector<uint16_t>{kHttpErrAborted, 0}));
 }
 
@@ -640,7 +625,7 @@ TEST_F(HttpClientTest, BusyClientRaisesAndKeepsItsRequest) {
     client.URL = Server() + "/chain?n=0";
     ExpectRefused([&] { client.StartGet(); }, 1, "HTTP component is busy");
     ASSERT_TRUE(PumpUntil([&] { return done > 0; }));
-    Pump(200);
+    PumpFor(200);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(body.Data(), "first");
@@ -709,7 +694,7 @@ TEST_F(HttpClientTest, RequestDoneMayFreeOrRestartTheClient) {
     doomed->URL = Server() + "/chain?n=0";
     doomed->StartGet();
     ASSERT_TRUE(PumpUntil([&] { return freed; }));
-    Pump(200);
+    PumpFor(200);
 
     THttpClient client;
     std::vector<std::string> bodies;
@@ -731,7 +716,7 @@ TEST_F(HttpClientTest, RequestDoneMayFreeOrRestartTheClient) {
     client.URL = Server() + "/chain?n=0";
     client.StartGet();
     ASSERT_TRUE(PumpUntil([&] { return bodies.size() == 3; }));
-    Pump(200);
+    PumpFor(200);
     EXPECT_EQ(bodies, (std::vector<std::string>{"arrived", "arrived", "arrived"}));
 }
 
@@ -767,7 +752,7 @@ TEST_F(HttpClientTest, FreedWhileBusy) {
         client->StartGet();
         EXPECT_TRUE(PumpUntil([&] { return client->State() == c.freeIn; }));
         client.reset();
-        Pump(300);
+        PumpFor(300);
         EXPECT_EQ(done, 0);
     }
     EXPECT_EQ(HiddenWindows().size(), before);
@@ -791,11 +776,11 @@ TEST_F(HttpClientTest, ForeignNoticesAreIgnored) {
                 PostMessageA(w, msg, reinterpret_cast<WPARAM>(&client), token);
                 PostMessageA(w, msg, 0, token);
             }
-    Pump(500);
+    PumpFor(500);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(client.State(), hcsAwaitingHeader);
     client.Abort();
-    Pump(300);
+    PumpFor(300);
     EXPECT_EQ(done, 1);
 }
 

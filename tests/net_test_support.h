@@ -11,6 +11,7 @@
 
 #include "net/net_socket.h"
 #include "net/winsock_loader.h"
+#include "pump.h"
 #include "ui/application.h"
 
 namespace net_test {
@@ -20,20 +21,8 @@ inline std::string Env(const char* name) {
     return value ? value : "";
 }
 
-// Runs the message loop until done() or the time is up; returns done().
-inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        ui::Application::Get().ProcessMessages();
-        Sleep(1);
-    }
-    return true;
-}
-
-inline void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
+using test_support::PumpFor;
+using test_support::PumpUntil;
 
 // The text of the ESocketException that f raises.
 inline std::string Raised(const std::function<void()>& f) {

@@ -72,7 +72,7 @@ protected:
     // One address check, through to its reply's handling.
     void CheckOnce() {
         service_->CheckRemoteIP();
-        ASSERT_TRUE(WaitFor([&] { return GrabberIdle(); }, 10000)) << "no reply handled";
+        ASSERT_TRUE(PumpUntil([&] { return GrabberIdle(); }, 10000)) << "no reply handled";
     }
     void Fire(ui::Timer& timer) { timer.OnTimer(timer); }
 
@@ -90,7 +90,7 @@ TEST_F(ServiceTest, StartTellsTheWindowAndPostsTheFirstCheckToTheMainThread) {
     EXPECT_TRUE(GrabberIdle()) << "the check must wait for the main thread";
 
     // The main loop runs the check, its good reply the batch of the ticked items.
-    ASSERT_TRUE(WaitFor([&] { return !NewRequests("/pellarupdate.php").empty() && BatchIdle(); }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return !NewRequests("/pellarupdate.php").empty() && BatchIdle(); }, 15000));
     std::vector<ServerRequest> echo = NewRequests("/ip.php");
     ASSERT_EQ(echo.size(), 1u);
     EXPECT_EQ(echo[0].Field("User-Agent"), "Pellar Service v2.1.3");
@@ -211,14 +211,14 @@ TEST_F(ServiceTest, TheHostListIsReadFromTheRegistryAtEachBatch) {
     }
     EXPECT_EQ(service_->FindUpdateItem("office", true), service_->HostItems[1].get());
     EXPECT_EQ(service_->FindUpdateItem("office", false), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return BatchIdle(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return BatchIdle(); }, 10000));
 
     // Nothing ticked: the items are built, nothing is sent.
     Settings().WriteString("Checked", "");
     size_t updates = NewRequests("/pellarupdate.php").size();
     Fire(service_->UpdateAllTimer);
     EXPECT_EQ(service_->HostItems.size(), 3u);
-    EXPECT_FALSE(WaitFor([&] { return NewRequests("/pellarupdate.php").size() > updates; }, 1000));
+    EXPECT_FALSE(PumpUntil([&] { return NewRequests("/pellarupdate.php").size() > updates; }, 1000));
 
     // A missing host list: no items.
     Settings().DeleteValue("Hosts");
@@ -249,7 +249,7 @@ TEST_F(ServiceTest, ABusyBatchDefersTheRebuildInFiveSecondSteps) {
         for (size_t i = 0; i < during.size(); ++i) EXPECT_EQ(service_->HostItems[i].get(), during[i]);
     };
     Fire(service_->UpdateAllTimer);  // sends the batch; its reply comes after a second and a half
-    ASSERT_TRUE(WaitFor([&] { return BatchIdle(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return BatchIdle(); }, 10000));
     EXPECT_EQ(during.size(), 3u);
     EXPECT_EQ(intervalDuring, 5000u);
     EXPECT_EQ(NewRequests("/pellarupdate.php").size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(ServiceTest, TheWatchersLeaveTheChecksToARunningWindowProgram) {
     Fire(service_->ExternalIPWatcher);
     EXPECT_FALSE(service_->ExternalIPWatcher.Enabled());
     EXPECT_EQ(service_->ExternalIPWatcher.Interval(), 2500u);
-    ASSERT_TRUE(WaitFor([&] { return GrabberIdle() && !NewRequests("/ip.php").empty(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return GrabberIdle() && !NewRequests("/ip.php").empty(); }, 10000));
     EXPECT_TRUE(service_->ExternalIPWatcher.Enabled());  // the good reply switched it on again
 
     // The adapter watcher checks only when the address is no longer one of the computer's own.
@@ -302,7 +302,7 @@ TEST_F(ServiceTest, TheWatchersLeaveTheChecksToARunningWindowProgram) {
     UpdateEngine->CurrentIP = "127.0.0.7";
     Fire(service_->IPWatcher);
     EXPECT_FALSE(service_->IPWatcher.Enabled());
-    ASSERT_TRUE(WaitFor([&] { return NewRequests("/ip.php").size() == 2u; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return NewRequests("/ip.php").size() == 2u; }, 10000));
 }
 
 TEST_F(ServiceTest, CreationReadsTheRecheckIntervalUnlessTheVersionIsRetired) {

@@ -19,7 +19,7 @@ using test_support::WindowsUser;
 using test_support::ReadFileText;
 using test_support::StartProgram;
 using test_support::ThisFolder;
-using test_support::WaitFor;
+using test_support::PumpUntil;
 using test_support::WaitProgram;
 using test_support::WriteFileText;
 

@@ -13,7 +13,7 @@
 namespace {
 
 using test_support::ThisFolder;
-using test_support::WaitFor;
+using test_support::PumpUntil;
 
 const char kTestKey[] = "Software\\Halvorn\\PellarServiceControlTest";
 
@@ -57,7 +57,7 @@ protected:
             store_->WaitServiceStopped(10000);
         }
         store_->RemoveService();
-        WaitFor([&] { return !store_->ServiceInstalled(); }, 10000);
+        PumpUntil([&] { return !store_->ServiceInstalled(); }, 10000);
     }
     std::string TestServiceCommand(int stopDelayMs) {
         return "\"" + ThisFolder() + "test_service.exe\" " + std::to_string(stopDelayMs);
@@ -90,19 +90,19 @@ TEST_F(ServiceControlTest, SecondInstallFailsAndChangesNothing) {
 TEST_F(ServiceControlTest, StartStopRemove) {
     ASSERT_TRUE(store_->InstallService(TestServiceCommand(0)));
     ASSERT_TRUE(store_->StartService());
-    EXPECT_TRUE(WaitFor([&] { return store_->ServiceRunning(); }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
     EXPECT_FALSE(store_->StartService()) << "a running service cannot start again";
     EXPECT_TRUE(store_->StopService());
     EXPECT_TRUE(store_->WaitServiceStopped(10000));
     EXPECT_FALSE(store_->ServiceRunning());
     EXPECT_TRUE(store_->RemoveService());
-    EXPECT_TRUE(WaitFor([&] { return !store_->ServiceInstalled(); }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return !store_->ServiceInstalled(); }, 10000));
 }
 
 TEST_F(ServiceControlTest, StopReturnsWhileTheServiceIsStillStopping) {
     ASSERT_TRUE(store_->InstallService(TestServiceCommand(1500)));
     ASSERT_TRUE(store_->StartService());
-    ASSERT_TRUE(WaitFor([&] { return store_->ServiceRunning(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
     DWORD before = GetTickCount();
     EXPECT_TRUE(store_->StopService());
     EXPECT_LT(GetTickCount() - before, 1000u);
@@ -113,10 +113,10 @@ TEST_F(ServiceControlTest, StopReturnsWhileTheServiceIsStillStopping) {
 TEST_F(ServiceControlTest, RestartWaitsForTheStopBeforeStarting) {
     ASSERT_TRUE(store_->InstallService(TestServiceCommand(1500)));
     ASSERT_TRUE(store_->StartService());
-    ASSERT_TRUE(WaitFor([&] { return store_->ServiceRunning(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
     // Started again at once, a service that is still stopping refuses; the restart waits for it.
     EXPECT_TRUE(store_->RestartService());
-    EXPECT_TRUE(WaitFor([&] { return store_->ServiceRunning(); }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
 }
 
 }  // namespace

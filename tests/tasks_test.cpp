@@ -15,7 +15,7 @@ namespace {
 using test_support::EngineFixture;
 using test_support::ReadFileText;
 using test_support::ThisFolder;
-using test_support::WaitFor;
+using test_support::PumpUntil;
 
 struct Task {
     const char* command;
@@ -64,7 +64,7 @@ protected:
                 result.push_back(text.substr(start, end - start));
             return result;
         };
-        WaitFor([&] { return lines().size() >= count; }, 10000);
+        PumpUntil([&] { return lines().size() >= count; }, 10000);
         Sleep(700);
         return lines();
     }

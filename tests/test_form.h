@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "pump.h"
 #include "ui/application.h"
 #include "ui/control.h"
 
@@ -32,11 +33,4 @@ protected:
     }
 };
 
-// Dispatches the thread's messages for the given time.
-inline void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    do {
-        ui::Application::Get().ProcessMessages();
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
+using test_support::PumpFor;

@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "pump.h"
 #include "ui/application.h"
 
 namespace {
 
-// Pumps messages for the given time and returns when.
-void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        ui::Application::Get().ProcessMessages();
-        Sleep(5);
-    }
-}
+using test_support::PumpFor;
 
 TEST(Timer, FiresWhileEnabled) {
     ui::Timer timer(50, true);

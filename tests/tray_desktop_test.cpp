@@ -10,6 +10,7 @@
 
 #include "components/icon_file.h"
 #include "components/tray_icon.h"
+#include "pump.h"
 #include "ui/application.h"
 #include "ui/timer.h"
 
@@ -34,24 +35,8 @@ IconPicture DrawPicture(int size) {
     return p;
 }
 
-void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        ui::Application::Get().ProcessMessages();
-        Sleep(10);
-    }
-}
-
-// Pumps until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        ui::Application::Get().ProcessMessages();
-        Sleep(20);
-    }
-    return true;
-}
+using test_support::PumpFor;
+using test_support::PumpUntil;
 
 // The script's folder, from a Unix path in the environment.
 std::string MarkerPath(const char* name) {

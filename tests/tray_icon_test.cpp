@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/icon_file.h"
+#include "pump.h"
 #include "ui/application.h"
 #include "ui/timer.h"
 
@@ -33,13 +34,7 @@ void Load(TIcon& icon, uint32_t colour) {
     icon.LoadFromStream(s);
 }
 
-void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        ui::Application::Get().ProcessMessages();
-        Sleep(5);
-    }
-}
+using test_support::PumpFor;
 
 class TrayFixture : public ::testing::Test {
 protected:

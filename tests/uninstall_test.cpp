@@ -25,7 +25,7 @@ using test_support::ReadFileText;
 using test_support::StandInWindow;
 using test_support::StartProgram;
 using test_support::ThisFolder;
-using test_support::WaitFor;
+using test_support::PumpUntil;
 using test_support::WaitProgram;
 using test_support::WriteFileText;
 
@@ -90,7 +90,7 @@ TEST(RemoveBatch, WaitsForTheProgramThenRemovesTheFolder) {
     Sleep(2500);
     EXPECT_TRUE(FileExists(folder.Path() + "ReadMe.txt")) << "nothing else goes before the program";
     folder.Release();
-    EXPECT_TRUE(WaitFor([&] { return !FolderExists(folder.Path()); }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return !FolderExists(folder.Path()); }, 20000));
 }
 
 TEST(RemoveBatch, AFolderWithOtherFilesStaysWithOnlyThem) {
@@ -98,7 +98,7 @@ TEST(RemoveBatch, AFolderWithOtherFilesStaysWithOnlyThem) {
     folder.Release();
     folder.WriteBatch();
     StartBatchFromDriveC(folder.Batch());
-    EXPECT_TRUE(WaitFor([&] { return !FileExists(folder.Batch()); }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return !FileExists(folder.Batch()); }, 20000));
     Sleep(500);
     EXPECT_TRUE(FolderExists(folder.Path()));
     for (const char* gone : {"Pellar20.exe", "ReadMe.txt", "Events.log"}) EXPECT_FALSE(FileExists(folder.Path() + gone)) << gone;
@@ -111,7 +111,7 @@ TEST(RemoveBatch, GivesUpOnAProgramThatStaysInUse) {
     DWORD start = GetTickCount();
     StartBatchFromDriveC(folder.Batch());
     // It pauses between tries (about a second each) and gives up after its bound.
-    EXPECT_TRUE(WaitFor([&] { return !FileExists(folder.Batch()); }, 90000));
+    EXPECT_TRUE(PumpUntil([&] { return !FileExists(folder.Batch()); }, 90000));
     EXPECT_GT(GetTickCount() - start, 15000u);
     EXPECT_TRUE(FileExists(folder.Path() + "Pellar20.exe"));
     EXPECT_FALSE(FileExists(folder.Path() + "ReadMe.txt"));
@@ -150,13 +150,13 @@ protected:
             GlobalSettings->WaitServiceStopped(10000);
         }
         GlobalSettings->RemoveService();
-        WaitFor([] { return !GlobalSettings->ServiceInstalled(); }, 10000);
+        PumpUntil([] { return !GlobalSettings->ServiceInstalled(); }, 10000);
     }
     void InstallTestService(bool start) {
         ASSERT_TRUE(GlobalSettings->InstallService("\"" + ThisFolder() + "test_service.exe\""));
         if (start) {
             ASSERT_TRUE(GlobalSettings->StartService());
-            ASSERT_TRUE(WaitFor([] { return GlobalSettings->ServiceRunning(); }, 10000));
+            ASSERT_TRUE(PumpUntil([] { return GlobalSettings->ServiceRunning(); }, 10000));
         }
     }
     bool NothingRemoved() {
@@ -196,7 +196,7 @@ TEST_F(UninstallHere, AStoppedServiceNeedsNoAdministrator) {
     BoxAnswerer answerer(kCaption, {IDYES, IDOK});
     Uninstall(folder.Path() + "Pellar20.exe", false);
     EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{kQuestion, kComplete}));
-    EXPECT_TRUE(WaitFor([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
+    EXPECT_TRUE(PumpUntil([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kSettingsKeyPath));
 }
 
@@ -247,7 +247,7 @@ TEST_F(UninstallHere, EndToEnd) {
     EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{kQuestion, kComplete}));
 
     EXPECT_FALSE(GlobalSettings->ServiceRunning());
-    EXPECT_TRUE(WaitFor([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
+    EXPECT_TRUE(PumpUntil([] { return !GlobalSettings->ServiceInstalled(); }, 10000));
     EXPECT_NE(running.Record().find("terminategui 0 0"), std::string::npos);
     EXPECT_FALSE(running.Alive());
     EXPECT_TRUE(otherVersion.Alive()) << "a window of another version is not the one to end";
@@ -259,7 +259,7 @@ TEST_F(UninstallHere, EndToEnd) {
 
     // After the program has ended, its batch file removes it, the readme, the events log and itself;
     // the log files keep the folder.
-    EXPECT_TRUE(WaitFor([&] { return !FileExists(folder + "Rem.bat"); }, 30000));
+    EXPECT_TRUE(PumpUntil([&] { return !FileExists(folder + "Rem.bat"); }, 30000));
     for (const char* gone : {"Pellar20.exe", "ReadMe.txt", "Events.log"}) EXPECT_FALSE(FileExists(folder + gone)) << gone;
     EXPECT_TRUE(FileExists(folder + "Service.log"));
     test_support::RemoveTree(folder.substr(0, folder.size() - 1));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/ascii_text.h"
+
 namespace ui {
 
 namespace {
@@ -53,13 +55,8 @@ Parts Decode(TDateTime value) {
     return p;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool StartsWithText(std::string_view s, size_t i, std::string_view prefix) {
-    if (s.size() - i < prefix.size()) return false;
-    for (size_t k = 0; k < prefix.size(); ++k)
-        if (Upper(s[i + k]) != Upper(prefix[k])) return false;
-    return true;
+    return i <= s.size() && ui::StartsWithText(s.substr(i), prefix);
 }
 
 std::string Number(int value, int digits) {
@@ -122,9 +119,9 @@ void Formatter::Append(std::string_view format, int depth) {
     size_t i = 0;
     while (i < format.size()) {
         const char c = format[i];
-        const char u = Upper(c);
+        const char u = AsciiUpper(c);
         size_t count = 1;
-        while (i + count < format.size() && Upper(format[i + count]) == u) ++count;
+        while (i + count < format.size() && AsciiUpper(format[i + count]) == u) ++count;
         switch (u) {
         case '"':
         case '\'': {
