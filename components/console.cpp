@@ -76,7 +76,7 @@ public:
     bool HasImages() const override { return images_ != nullptr; }
     int ImageWidth() const override { return images_ ? images_->Width() : 0; }
     int ImageHeight() const override { return images_ ? images_->Height() : 0; }
-    void SetImageBkColor(ui::TColor color) override {
+    void SetImageBkColor(ui::Color color) override {
         if (images_) images_->SetBkColor(color);
     }
     void DrawImage(int x, int y, int index) override {

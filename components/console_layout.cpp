@@ -12,7 +12,7 @@ constexpr int kMaxFontSize = 1000;
 
 struct FontEntry {
     ui::FontData Font;
-    ui::TColor Brush;
+    ui::Color Brush;
 };
 
 }  // namespace
@@ -220,7 +220,7 @@ void TConsoleLayout::Pass::PlaceWord(TMessageElement& e, const std::string& text
         TRect r{x_, y_, x_ + e.Width, y_ + rowHeight};
         if (!links_.empty() && RowVisible(r.Top, r.Bottom)) l_.RegisterLinkRect(r, links_.back());
         const bool selected = l_.IsNodeSelected(e, r);
-        const ui::TColor textColor = c_.Font.Color, brush = c_.BrushColor;
+        const ui::Color textColor = c_.Font.Color, brush = c_.BrushColor;
         if (selected) {
             c_.Font.Color = l_.Color;
             c_.BrushColor = ui::clHighlight;
@@ -252,8 +252,8 @@ void TConsoleLayout::Pass::Image(TMessageElement& e) {
         const bool selected = l_.IsNodeSelected(e, {x_, y_, x_ + w, y_ + rowHeight});
         if (e.Blink && RowVisible(y_, y_ + rowHeight)) l_.BlinkVisible = true;
         const bool hidden = e.Blink && l_.BlinkTimerEnabled && l_.BlinkPhase;
-        const ui::TColor background = selected ? ui::clHighlight : l_.Color;
-        const ui::TColor brush = c_.BrushColor;
+        const ui::Color background = selected ? ui::clHighlight : l_.Color;
+        const ui::Color brush = c_.BrushColor;
         c_.BrushColor = background;
         if (!hidden) {
             c_.SetImageBkColor(background);
@@ -279,7 +279,7 @@ void TConsoleLayout::Pass::Column(TMessageElement& e) {
     if (draw_) {
         TRect r{x_, y_, spot, y_ + RowHeight()};
         const bool selected = l_.IsNodeSelected(e, r);
-        const ui::TColor brush = c_.BrushColor;
+        const ui::Color brush = c_.BrushColor;
         c_.BrushColor = selected ? ui::clHighlight : l_.Color;
         c_.FillRect(r);
         c_.BrushColor = brush;
@@ -303,7 +303,7 @@ void TConsoleLayout::Pass::Rule(TMessageElement& e) {
     const int end = wrapIndent_ + (usable_ - wrapIndent_) * e.Number / 100;
     if (draw_) {
         if (end > wrapIndent_) c_.HorizontalLine(wrapIndent_, end, y_);
-        const ui::TColor brush = c_.BrushColor;
+        const ui::Color brush = c_.BrushColor;
         c_.BrushColor = l_.Color;
         c_.FillRect({std::max(end, wrapIndent_), y_, l_.ClientWidth, y_ + 1});
         c_.FillRect({wrapIndent_, y_ + 1, l_.ClientWidth, y_ + 2});

@@ -28,7 +28,7 @@ public:
     virtual ~TConsoleCanvas() = default;
 
     ui::FontData Font;  // Font.Color is the text colour
-    ui::TColor BrushColor = ui::clWindow;
+    ui::Color BrushColor = ui::clWindow;
 
     virtual int TextWidth(std::string_view text) = 0;
     virtual int TextHeight(std::string_view text) = 0;
@@ -42,7 +42,7 @@ public:
     virtual bool HasImages() const = 0;
     virtual int ImageWidth() const = 0;
     virtual int ImageHeight() const = 0;
-    virtual void SetImageBkColor(ui::TColor color) = 0;
+    virtual void SetImageBkColor(ui::Color color) = 0;
     virtual void DrawImage(int x, int y, int index) = 0;
 };
 
@@ -61,7 +61,7 @@ public:
     ui::FontData PreFont;
     ui::FontData LinkFont;
     ui::FontData LinkHoverFont;
-    ui::TColor Color = ui::clWindow;
+    ui::Color Color = ui::clWindow;
     int LeftMargin = 2;
     int RightMargin = 2;
     int ClientWidth = 0;

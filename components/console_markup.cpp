@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/ascii_text.h"
+#include "base/ascii_text.h"
 
 // ---- line list ----
 
@@ -51,8 +51,6 @@ void TMessageList::Clear() {
 
 namespace {
 
-using ui::SameText;
-using ui::StartsWithText;
 
 bool IsWhitespace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
@@ -385,7 +383,7 @@ std::vector<TMessageElement> ParseLine(std::string_view text, TMessageNode* line
     return LineParser(line, options).Parse(text);
 }
 
-ui::TColor ParseColorValue(std::string_view value) {
+ui::Color ParseColorValue(std::string_view value) {
     std::string text(value);
     // "#RRGGBB" is the web's order; the framework's hexadecimal colours are "$BBGGRR".
     if (!text.empty() && text[0] == '#') text = "$" + Copy(value, 6, 2) + Copy(value, 4, 2) + Copy(value, 2, 2);

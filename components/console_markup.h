@@ -36,7 +36,7 @@ enum TNodeKind : std::uint8_t {
 enum TRellConsoleWhitespace { cwsCollapse, cwsCollapseOutsidePRE, cwsLeave };
 
 // A font push's colour that leaves the current one as it is.
-constexpr ui::TColor kKeepColor = ui::clNone;  // 0x1FFFFFFF
+constexpr ui::Color kKeepColor = ui::clNone;  // 0x1FFFFFFF
 
 struct TMessageNode;
 
@@ -60,8 +60,8 @@ struct TMessageElement {
     std::string Face;
     int Size = 0;                    // nkFontPush: absolute size in points, 0 = keep
     int RelativeSize = 0;            // nkFontPush: points to add, 0 = keep
-    ui::TColor TextColor = kKeepColor;
-    ui::TColor BackColor = kKeepColor;
+    ui::Color TextColor = kKeepColor;
+    ui::Color BackColor = kKeepColor;
 };
 
 // One console line. Elements are made once (parse, then URL detection) and never moved
@@ -119,4 +119,4 @@ int DetectURLKind(const TMessageElement& element);
 bool IsOpenableURL(std::string_view address);
 
 // A colour attribute: "#RRGGBB", a colour identifier or an integer; kKeepColor when unreadable.
-ui::TColor ParseColorValue(std::string_view value);
+ui::Color ParseColorValue(std::string_view value);

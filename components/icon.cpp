@@ -73,7 +73,7 @@ void TIcon::Assign(const TIcon* source) {
     Replace(copy, source->image_);
 }
 
-void TIcon::LoadFromStream(TStream& stream) {
+void TIcon::LoadFromStream(Stream& stream) {
     int64_t left = stream.Size() - stream.Position();
     std::string image(static_cast<size_t>(left > 0 ? left : 0), '\0');
     image.resize(stream.Read(image.data(), image.size()));
@@ -86,7 +86,7 @@ void TIcon::LoadFromStream(TStream& stream) {
     Replace(handle, std::move(image));
 }
 
-void TIcon::SaveToStream(TStream& stream) const {
+void TIcon::SaveToStream(Stream& stream) const {
     std::string image = image_.empty() ? ImageFromHandle() : image_;
     if (!image.empty()) stream.Write(image.data(), image.size());
 }

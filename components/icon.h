@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "net/stream.h"
+#include "base/stream.h"
 
 // Bytes that are not an icon image the system can use.
 class EInvalidGraphic : public std::runtime_error {
@@ -32,9 +32,9 @@ public:
 
     // The rest of the stream is one .ico image. A bad image raises EInvalidGraphic and leaves the
     // icon as it was.
-    void LoadFromStream(TStream& stream);
+    void LoadFromStream(Stream& stream);
     // Writes the .ico image (nothing for an empty icon).
-    void SaveToStream(TStream& stream) const;
+    void SaveToStream(Stream& stream) const;
 
     std::function<void(TIcon& sender)> OnChange;
 

@@ -128,7 +128,7 @@ void TIconList::Assign(const TIcon& source) {
     Add(&source);
 }
 
-void TIconList::LoadFromStream(TStream& stream) {
+void TIconList::LoadFromStream(Stream& stream) {
     Batch batch(*this);
     Clear();
     ReadIconListData(stream, [this](const std::string* image) {
@@ -136,19 +136,19 @@ void TIconList::LoadFromStream(TStream& stream) {
             AddIcon(nullptr);
             return;
         }
-        TMemoryStream scratch;
+        MemoryStream scratch;
         scratch.Write(image->data(), image->size());
-        scratch.Seek(0, TStream::Origin::Beginning);
+        scratch.Seek(0, Stream::Origin::Beginning);
         auto icon = std::make_unique<TIcon>();
         icon->LoadFromStream(scratch);
         AddIcon(std::move(icon));
     });
 }
 
-void TIconList::SaveToStream(TStream& stream) const {
+void TIconList::SaveToStream(Stream& stream) const {
     std::vector<std::string> images;
     for (const auto& icon : entries_) {
-        TMemoryStream scratch;
+        MemoryStream scratch;
         if (icon && !icon->Empty()) icon->SaveToStream(scratch);
         images.push_back(scratch.Data());
     }

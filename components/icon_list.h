@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/stream.h"
 #include "components/icon.h"
-#include "net/stream.h"
 
 // An index outside the list.
 class EListError : public std::out_of_range {
@@ -53,10 +53,10 @@ public:
     void Assign(const TIconList* source);
     void Assign(const TIcon& source);
 
-    void LoadFromStream(TStream& stream);
-    void SaveToStream(TStream& stream) const;
-    void ReadData(TStream& stream) { LoadFromStream(stream); }
-    void WriteData(TStream& stream) const { SaveToStream(stream); }
+    void LoadFromStream(Stream& stream);
+    void SaveToStream(Stream& stream) const;
+    void ReadData(Stream& stream) { LoadFromStream(stream); }
+    void WriteData(Stream& stream) const { SaveToStream(stream); }
     // Whether the list must be stored beside an ancestor's (nullptr: none): only when it holds
     // other icon objects than the ancestor, or, without a comparable ancestor, any entry at all.
     bool IconsStored(const TIconList* ancestor) const;

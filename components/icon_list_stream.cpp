@@ -4,13 +4,13 @@
 
 namespace {
 
-void WriteInt32(TStream& stream, int32_t value) {
+void WriteInt32(Stream& stream, int32_t value) {
     unsigned char bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * i));
     stream.Write(bytes, sizeof(bytes));
 }
 
-int32_t ReadInt32(TStream& stream) {
+int32_t ReadInt32(Stream& stream) {
     unsigned char bytes[4];
     if (stream.Read(bytes, sizeof(bytes)) != sizeof(bytes)) throw EStreamReadError();
     uint32_t value = 0;
@@ -20,7 +20,7 @@ int32_t ReadInt32(TStream& stream) {
 
 }  // namespace
 
-void WriteIconListData(TStream& stream, const std::vector<std::string>& images) {
+void WriteIconListData(Stream& stream, const std::vector<std::string>& images) {
     WriteInt32(stream, static_cast<int32_t>(images.size()));
     for (const std::string& image : images) {
         WriteInt32(stream, static_cast<int32_t>(image.size()));
@@ -28,7 +28,7 @@ void WriteIconListData(TStream& stream, const std::vector<std::string>& images) 
     }
 }
 
-void ReadIconListData(TStream& stream, const std::function<void(const std::string* image)>& addEntry) {
+void ReadIconListData(Stream& stream, const std::function<void(const std::string* image)>& addEntry) {
     int32_t count = ReadInt32(stream);
     for (int32_t i = 0; i < count; ++i) {
         int32_t size = ReadInt32(stream);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/stream.h"
+#include "base/stream.h"
 
 // The stream ended before the data it announced.
 class EStreamReadError : public std::runtime_error {
@@ -15,8 +15,8 @@ public:
 };
 
 // Writes the entries; an empty string is an entry without a picture.
-void WriteIconListData(TStream& stream, const std::vector<std::string>& images);
+void WriteIconListData(Stream& stream, const std::vector<std::string>& images);
 
 // Reads entries and hands each to addEntry as it is read: the image, or nullptr for an entry
 // without one. A stream that ends early raises EStreamReadError after the entries before it.
-void ReadIconListData(TStream& stream, const std::function<void(const std::string* image)>& addEntry);
+void ReadIconListData(Stream& stream, const std::function<void(const std::string* image)>& addEntry);

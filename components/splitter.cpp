@@ -9,24 +9,13 @@ namespace {
 // The bar whose drag is running on this thread: its key hook looks for Escape.
 thread_local TSplitter* draggingSplitter = nullptr;
 
-SplitAlign ToSplitAlign(ui::TAlign align) {
-    switch (align) {
-    case ui::TAlign::alTop: return SplitAlign::Top;
-    case ui::TAlign::alBottom: return SplitAlign::Bottom;
-    case ui::TAlign::alLeft: return SplitAlign::Left;
-    case ui::TAlign::alRight: return SplitAlign::Right;
-    case ui::TAlign::alClient: return SplitAlign::Client;
-    default: return SplitAlign::None;
-    }
-}
-
-std::optional<SplitAlign> AlignOf(const ui::Control* control) {
+std::optional<Alignment> AlignOf(const ui::Control* control) {
     if (!control) return std::nullopt;
-    return ToSplitAlign(control->Align());
+    return control->Align();
 }
 
-bool OnEdge(ui::TAlign a) {
-    return a == ui::TAlign::alTop || a == ui::TAlign::alBottom || a == ui::TAlign::alLeft || a == ui::TAlign::alRight;
+bool OnEdge(Alignment a) {
+    return a == Alignment::Top || a == Alignment::Bottom || a == Alignment::Left || a == Alignment::Right;
 }
 
 }  // namespace
@@ -55,7 +44,7 @@ void TSplitter::Paint(ui::Canvas& canvas) {
 
 // --- neighbours --------------------------------------------------------------------------------
 
-int TSplitter::ResizeMode() const { return SplitterResizeMode(ToSplitAlign(Align()), AlignOf(first_), AlignOf(second_)); }
+int TSplitter::ResizeMode() const { return SplitterResizeMode(Align(), AlignOf(first_), AlignOf(second_)); }
 
 ui::Control* TSplitter::ResizedControl() const {
     int mode = ResizeMode();
@@ -97,20 +86,20 @@ SplitRect TSplitter::BoundsInParent(HWND window) const {
 }
 
 ui::Control* TSplitter::FindNeighbour() const {
-    std::optional<SplitPoint> probe = NeighbourProbe(ToSplitAlign(Align()), BoundsInParent(Handle()));
+    std::optional<SplitPoint> probe = NeighbourProbe(Align(), BoundsInParent(Handle()));
     if (!probe) return nullptr;
     for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (child != Handle() && BoundsInParent(child).Contains(*probe)) return FromHandle(child);
     return nullptr;
 }
 
-void TSplitter::SetAlign(ui::TAlign align) {
+void TSplitter::SetAlign(Alignment align) {
     bool wasOnEdge = OnEdge(Align());
     Control::SetAlign(align);
     if (!wasOnEdge) {
         SplitRect b = BoundsInParent(Handle());
-        if (align == ui::TAlign::alTop || align == ui::TAlign::alBottom) SetBounds(b.left, b.top, b.width, 3);
-        if (align == ui::TAlign::alLeft || align == ui::TAlign::alRight) SetBounds(b.left, b.top, 3, b.height);
+        if (align == Alignment::Top || align == Alignment::Bottom) SetBounds(b.left, b.top, b.width, 3);
+        if (align == Alignment::Left || align == Alignment::Right) SetBounds(b.left, b.top, 3, b.height);
     }
     if (!first_ && !second_) SetControlFirst(FindNeighbour());
     UpdateCursor();
@@ -279,9 +268,9 @@ void TSplitter::ApplySize(SplitPoint point) {
     ui::Control* resized = ResizedControl();
     if (!resized) return;
     point = ClampDragPoint(point, down_, ClientWidth(), ClientHeight(), range_);
-    bool right = (first_ && first_->Align() == ui::TAlign::alRight) || (second_ && second_->Align() == ui::TAlign::alRight);
+    bool right = (first_ && first_->Align() == Alignment::Right) || (second_ && second_->Align() == Alignment::Right);
     bool bottom =
-        (first_ && first_->Align() == ui::TAlign::alBottom) || (second_ && second_->Align() == ui::TAlign::alBottom);
+        (first_ && first_->Align() == Alignment::Bottom) || (second_ && second_->Align() == Alignment::Bottom);
     int growth = DragGrowth(mode_, point, down_, right, bottom);
     RECT parent;
     GetClientRect(GetParent(Handle()), &parent);

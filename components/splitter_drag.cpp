@@ -2,39 +2,39 @@
 
 namespace {
 
-bool Vertical(SplitAlign a) { return a == SplitAlign::Top || a == SplitAlign::Bottom; }
-bool Horizontal(SplitAlign a) { return a == SplitAlign::Left || a == SplitAlign::Right; }
-bool MissingOrClient(std::optional<SplitAlign> a) { return !a || *a == SplitAlign::Client; }
+bool Vertical(Alignment a) { return a == Alignment::Top || a == Alignment::Bottom; }
+bool Horizontal(Alignment a) { return a == Alignment::Left || a == Alignment::Right; }
+bool MissingOrClient(std::optional<Alignment> a) { return !a || *a == Alignment::Client; }
 
 }  // namespace
 
-int SplitterResizeMode(SplitAlign bar, std::optional<SplitAlign> first, std::optional<SplitAlign> second) {
+int SplitterResizeMode(Alignment bar, std::optional<Alignment> first, std::optional<Alignment> second) {
     if (!first) return 0;
     int mode = 0;
-    SplitAlign resized = *first;
+    Alignment resized = *first;
     if (Vertical(*first) && MissingOrClient(second)) {
         mode = 1;
-    } else if (*first == SplitAlign::Client && second && Vertical(*second)) {
+    } else if (*first == Alignment::Client && second && Vertical(*second)) {
         mode = 2;
         resized = *second;
     } else if (Horizontal(*first) && MissingOrClient(second)) {
         mode = 3;
-    } else if (*first == SplitAlign::Client && second && Horizontal(*second)) {
+    } else if (*first == Alignment::Client && second && Horizontal(*second)) {
         mode = 4;
         resized = *second;
     }
     return resized == bar ? mode : 0;
 }
 
-std::optional<SplitPoint> NeighbourProbe(SplitAlign bar, const SplitRect& b) {
+std::optional<SplitPoint> NeighbourProbe(Alignment bar, const SplitRect& b) {
     switch (bar) {
-        case SplitAlign::Top:
+        case Alignment::Top:
             return SplitPoint{b.left, b.top - 1};
-        case SplitAlign::Bottom:
+        case Alignment::Bottom:
             return SplitPoint{b.left, b.top + b.height};
-        case SplitAlign::Left:
+        case Alignment::Left:
             return SplitPoint{b.left - 1, b.top};
-        case SplitAlign::Right:
+        case Alignment::Right:
             return SplitPoint{b.left + b.width, b.top};
         default:
             return std::nullopt;

@@ -3,7 +3,7 @@
 // far the bar may go, and the size the neighbour gets on release.
 #include <optional>
 
-enum class SplitAlign { None, Top, Bottom, Left, Right, Client };
+#include "base/geometry.h"
 
 struct SplitPoint {
     int x = 0;
@@ -21,7 +21,7 @@ struct SplitRect {
 
 // Resize modes: 0 no drag; 1 the height of the first control, 2 the height of the second, 3 the
 // width of the first, 4 the width of the second. A missing control is an empty optional.
-int SplitterResizeMode(SplitAlign bar, std::optional<SplitAlign> first, std::optional<SplitAlign> second);
+int SplitterResizeMode(Alignment bar, std::optional<Alignment> first, std::optional<Alignment> second);
 
 // Modes 1 and 2 move the bar up and down; 3 and 4 left and right.
 inline bool ResizesHeight(int mode) { return mode == 1 || mode == 2; }
@@ -29,7 +29,7 @@ inline bool ResizesWidth(int mode) { return mode == 3 || mode == 4; }
 
 // The point just outside the bar on its aligned side, in the parent's coordinates; a control there
 // is the bar's natural first neighbour. Nothing for a bar that is not aligned to a side.
-std::optional<SplitPoint> NeighbourProbe(SplitAlign bar, const SplitRect& bounds);
+std::optional<SplitPoint> NeighbourProbe(Alignment bar, const SplitRect& bounds);
 
 // Where the bar may be dragged, in its own client coordinates: the lowest and highest position of
 // its top-left corner (min) and bottom-right corner (max).

@@ -1,15 +1,15 @@
 // Batch updates of many rows on the engine's batch client, and the handling of their replies.
 #include <algorithm>
 
-#include "components/markup_text.h"
+#include "base/ascii_text.h"
+#include "base/markup_text.h"
+#include "base/stream.h"
 #include "engine/reply_table.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
 #include "engine/update_item.h"
 #include "engine/update_query.h"
 #include "net/http_client.h"
-#include "net/stream.h"
-#include "ui/ascii_text.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string LowerTrimmed(std::string text) {
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
     while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
     text = text.substr(first, last - first);
-    return ui::AsciiLowerCase(text);
+    return AsciiLowerCase(text);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ void TPellarGlobals::RunBatches(std::vector<TUpdateItem*>& items, bool obeySched
             BatchItems.push_back(row);
             items.pop_back();
         }
-        batchStream_ = std::make_unique<TMemoryStream>();
+        batchStream_ = std::make_unique<MemoryStream>();
         BatchClient->ReceiveStream = batchStream_.get();
         BatchClient->URL = UpdateRequest(query);
         LastBatch = items.empty();

@@ -1,6 +1,6 @@
 #include "engine/reply_table.h"
 
-#include "components/markup_text.h"
+#include "base/markup_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Escaping, scrambling and base64 of the update server's queries, and the reply code of one of its
+// Escaping, scrambling and base64 coding of the update server's queries, and the reply code of one of its
 // reply lines. Texts are byte strings throughout: a scrambled query holds zero bytes after the XOR.
 #include <string>
 #include <string_view>
@@ -15,11 +15,6 @@ std::string XorWithKey(std::string_view text, std::string_view key);
 // reversed, XORed with the key, base64-encoded.
 std::string ScrambleRequest(std::string_view url, std::string_view key);
 
-// RFC 2045 base64 in one piece: "=" padding, no line breaks.
-std::string EncodeBase64(std::string_view bytes);
-// Decodes base64, skipping characters outside the alphabet as RFC 2045 asks; false when the text
-// ends in the middle of a byte.
-bool DecodeBase64(std::string_view text, std::string& bytes);
 // The coders as the engine uses them: a failure gives the empty text.
 std::string EncodeBase64Safe(std::string_view bytes);
 std::string DecodeBase64Safe(std::string_view text);

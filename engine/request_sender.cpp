@@ -2,12 +2,12 @@
 // the proxy, the alternate port and the dial-up guard apply to all of them alike.
 #include <exception>
 
-#include "components/markup_text.h"
+#include "base/markup_text.h"
+#include "base/stream.h"
 #include "engine/schedule.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
 #include "net/http_client.h"
-#include "net/stream.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "components/markup_text.h"
+#include "base/markup_text.h"
+#include "base/stream.h"
 #include "engine/schedule.h"
 #include "engine/settings.h"
 #include "net/http_client.h"
-#include "net/stream.h"
 
 TPellarGlobals* UpdateEngine = nullptr;
 

@@ -16,7 +16,7 @@
 #include "ui/timer.h"
 
 class THttpClient;
-class TMemoryStream;
+class MemoryStream;
 class TUpdateItem;
 enum class THttpRequest : uint8_t;
 
@@ -148,7 +148,7 @@ private:
     TFrontEnd* frontEnd_ = nullptr;
     std::unique_ptr<TFrontEnd> noFrontEnd_;
     TLogFile logFile_;
-    std::unique_ptr<TMemoryStream> batchStream_;
+    std::unique_ptr<MemoryStream> batchStream_;
     // Set by Retire: the batch reply handler stops at once.
     bool retired_ = false;
     std::unique_ptr<ui::Timer> logTrimTimer_;

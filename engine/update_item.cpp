@@ -3,14 +3,14 @@
 
 #include <map>
 
-#include "components/markup_text.h"
+#include "base/markup_text.h"
+#include "base/stream.h"
 #include "engine/program_window.h"
 #include "engine/reply_table.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
 #include "engine/update_query.h"
 #include "net/http_client.h"
-#include "net/stream.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void TUpdateItem::UpdateNow() {
     TFrontEnd& front = UpdateEngine->FrontEnd();
     front.SetItemIcon(*this, kIconRequestRunning);
     UpdateEngine->Log((IsGroup ? "Updating group: " : "Updating host: ") + EscapeMarkup(Name));
-    replyStream_ = std::make_unique<TMemoryStream>();
+    replyStream_ = std::make_unique<MemoryStream>();
     Client->ReceiveStream = replyStream_.get();
     Client->URL = UpdateEngine->UpdateRequest(UpdateEngine->UpdateQuery() + RowParameter(IsGroup, Name));
     // A row that the user ticks is sent at once, whatever the schedule says.

@@ -9,7 +9,7 @@
 #include <vector>
 
 class THttpClient;
-class TMemoryStream;
+class MemoryStream;
 enum class THttpRequest : uint8_t;
 
 class TUpdateItem {
@@ -43,5 +43,5 @@ public:
 
 private:
     WPARAM id_;
-    std::unique_ptr<TMemoryStream> replyStream_;
+    std::unique_ptr<MemoryStream> replyStream_;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_text.h"
+#include "base/stream.h"
 #include "net/net_socket.h"
 #include "net/socket_text.h"
-#include "net/stream.h"
-#include "ui/ascii_text.h"
 #include "ui/hidden_window.h"
 #include "ui/timer.h"
 
@@ -21,7 +21,6 @@ constexpr UINT WM_HTTP_CLIENT_RESTART = WM_USER + 3;  // connect again after a r
 // before the library could report a code of its own.
 constexpr uint16_t kRefusedAtOnce = 10022;
 
-using ui::AsciiLowerCase;
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
@@ -526,7 +525,7 @@ void THttpClient::ParseHeaderLine(const char* data, int len) {
     if (headerLines_ == 0) DoHeaderBegin();
     ++headerLines_;
 
-    if (ui::SameText(line.substr(0, 6), "<HTML>")) {  // a reply without status line and headers
+    if (SameText(line.substr(0, 6), "<HTML>")) {  // a reply without status line and headers
         if (contentType_.empty()) contentType_ = "text/html";
         headerDone_ = true;
         SetState(hcsAwaitingBody);

@@ -20,7 +20,7 @@
 
 class TNetSocket;
 class TCustomNetSocket;
-class TStream;
+class Stream;
 namespace ui {
 class HiddenWindow;
 class Timer;
@@ -90,9 +90,9 @@ public:
     // Seconds a request may take in all before the client aborts it (at least 1).
     int Timeout = 120;
     // Receives the reply body (not owned; nullptr: the body only goes to OnDocData).
-    TStream* ReceiveStream = nullptr;
+    Stream* ReceiveStream = nullptr;
     // The body of a POST (not owned).
-    TStream* PostStream = nullptr;
+    Stream* PostStream = nullptr;
 
     bool MultiThreaded() const;
     void SetMultiThreaded(bool value);

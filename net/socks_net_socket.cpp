@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_text.h"
 #include "net/resolve.h"
 #include "net/socket_text.h"
-#include "ui/ascii_text.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void TCustomSocksNetSocket::ResetSocksState() {
 
 void TCustomSocksNetSocket::Connect() {
     if (!serverSet_) return TCustomNetSocket::Connect();
-    if (!ui::SameText(Proto(), "tcp")) return RaiseSocketError("tcp is the only protocol supported thru socks server");
+    if (!SameText(Proto(), "tcp")) return RaiseSocketError("tcp is the only protocol supported thru socks server");
     // The core's own refusals (socket in use, no port, no address) come first, as without SOCKS.
     if ((SocketHandle() != INVALID_SOCKET && State() != wsClosed) || !PortAssigned() || !AddrAssigned())
         return TCustomNetSocket::Connect();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/request_codec.h"
+#include "base/base64.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/stream.h"
 #include "engine/front_end.h"
 #include "engine/program_window.h"
 #include "engine/settings.h"
@@ -9,7 +10,6 @@
 #include "engine/update_item.h"
 #include "engine/update_query.h"
 #include "net/http_client.h"
-#include "net/stream.h"
 #include "service/keep_alive.h"
 #include "service/service_timing.h"
 #include "service/stored_hosts.h"
@@ -140,7 +140,7 @@ void TOrvanePellarService::CheckRemoteIP() {
         if (Stopping) return;
     }
     UpdateEngine->Log("Checking Remote IP Address.");
-    grabberStream_ = std::make_unique<TMemoryStream>();
+    grabberStream_ = std::make_unique<MemoryStream>();
     IPGrabber->ReceiveStream = grabberStream_.get();
     IPGrabber->URL = "http://" + GlobalSettings->GetServerHost() + ":8245/ip.php";
     UpdateEngine->SendRequest(*IPGrabber, true);
@@ -222,7 +222,7 @@ void TOrvanePellarService::UpdateAllTimerTimer(ui::Timer&) {
 void TOrvanePellarService::StayOnlineTimerTimer(ui::Timer&) {
     if (!UpdateEngine->GetStayOnline() || ClientBusy(*StayOnlineClient)) return;
     StayOnlineClient->URL = KeepAliveUrl(std::rand() % kKeepAliveSlots, StayOnlineClient->URL);
-    stayOnlineStream_ = std::make_unique<TMemoryStream>();
+    stayOnlineStream_ = std::make_unique<MemoryStream>();
     StayOnlineClient->ReceiveStream = stayOnlineStream_.get();
     UpdateEngine->SendRequest(*StayOnlineClient, true);
 }

@@ -15,7 +15,7 @@
 #include "ui/timer.h"
 
 class THttpClient;
-class TMemoryStream;
+class MemoryStream;
 class TUpdateItem;
 class TServiceFrontEnd;
 enum class THttpRequest : uint8_t;
@@ -73,8 +73,8 @@ private:
     void GoodEcho(const std::string& address);
     LRESULT MainThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    std::unique_ptr<TMemoryStream> grabberStream_;
-    std::unique_ptr<TMemoryStream> stayOnlineStream_;
+    std::unique_ptr<MemoryStream> grabberStream_;
+    std::unique_ptr<MemoryStream> stayOnlineStream_;
     std::unique_ptr<TServiceFrontEnd> frontEnd_;
     // Owned by the main thread: the start event posts the first address check to it, so that
     // the echo client and the timers are only touched by the thread that owns their windows.

@@ -8,7 +8,7 @@ namespace {
 TEST(Color, FixedColoursAreBlueGreenRed) {
     const struct {
         const char* name;
-        ui::TColor value;
+        ui::Color value;
     } cases[] = {
         {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000},  {"clOlive", 0x008080},
         {"clNavy", 0x800000},  {"clPurple", 0x800080}, {"clTeal", 0x808000},   {"clGray", 0x808080},
@@ -40,7 +40,7 @@ TEST(Color, StringToColorReadsNamesAndNumbers) {
     const struct {
         const char* text;
         bool valid;
-        ui::TColor value;
+        ui::Color value;
     } cases[] = {
         {"clGreen", true, ui::clGreen},
         {"CLGREEN", true, ui::clGreen},  // names compare without regard to case
@@ -54,7 +54,7 @@ TEST(Color, StringToColorReadsNamesAndNumbers) {
         {"$FFFFFFFF", true, -1},  // eight digits are the 32-bit pattern
         {"$1FFFFFFF", true, ui::clNone},
         {"2147483647", true, 2147483647},
-        {"-2147483648", true, static_cast<ui::TColor>(0x80000000u)},
+        {"-2147483648", true, static_cast<ui::Color>(0x80000000u)},
         {"  12", true, 12},  // leading blanks are read over
         {"", false, 0},
         {"$", false, 0},

@@ -1,7 +1,3 @@
-pellar_add_test(markup_text_test NATIVE
-    SOURCES markup_text_test.cpp
-    LIBS pellar_text)
-
 if(NOT PELLAR_NATIVE)
     # The console with representative log lines; the test run leaves its screenshot in the build
     # folder to be looked at.

@@ -202,7 +202,7 @@ TEST(ConsoleMarkup, FontsAndColours) {
 TEST(ConsoleMarkup, ColourValues) {
     const struct {
         const char* value;
-        ui::TColor color;
+        ui::Color color;
     } cases[] = {
         {"#FF0000", ui::clRed},
         {"#00ff00", ui::clLime},

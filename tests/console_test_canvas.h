@@ -15,11 +15,11 @@ public:
         int X, Y;
         std::string Value;
         ui::FontData Font;
-        ui::TColor Brush;
+        ui::Color Brush;
     };
     struct Image {
         int X, Y, Index;
-        ui::TColor Background;
+        ui::Color Background;
     };
     struct Line {
         int X1, X2, Y;
@@ -30,7 +30,7 @@ public:
     std::vector<TRect> Fills;
     std::vector<Image> Drawn;
     std::vector<Line> Lines;
-    ui::TColor ImageBk = ui::clNone;
+    ui::Color ImageBk = ui::clNone;
 
     int TextWidth(std::string_view text) override {
         int w = 0;
@@ -51,7 +51,7 @@ public:
     bool HasImages() const override { return Images; }
     int ImageWidth() const override { return 16; }
     int ImageHeight() const override { return 16; }
-    void SetImageBkColor(ui::TColor color) override { ImageBk = color; }
+    void SetImageBkColor(ui::Color color) override { ImageBk = color; }
     void DrawImage(int x, int y, int index) override { Drawn.push_back({x, y, index, ImageBk}); }
     void Reset() {
         Texts.clear();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "engine/reply_table.h"
 #include "engine/request_codec.h"
 #include "engine/update_query.h"

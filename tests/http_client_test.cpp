@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "base/stream.h"
 #include "net/net_socket.h"
-#include "net/stream.h"
 #include "pump.h"
 #include "ui/application.h"
 
@@ -69,7 +69,7 @@ struct Result {
 // second report would be counted too.
 Result Fetch(THttpClient& client, const std::string& url, THttpRequest kind = THttpRequest::Get) {
     Result r;
-    TMemoryStream body;
+    MemoryStream body;
     client.URL = url;
     client.ReceiveStream = &body;
     client.OnRequestDone = [&r](THttpClient&, THttpRequest k, uint16_t e) {
@@ -190,9 +190,9 @@ TEST_F(HttpClientTest, DirectRequestsAreByteExact) {
 
 TEST_F(HttpClientTest, PostSendsItsBodyAndARelocationTurnsItIntoAGet) {
     THttpClient client;
-    TMemoryStream post;
+    MemoryStream post;
     post.Write("a=1&b=2", 7);
-    post.Seek(0, TStream::Origin::Beginning);
+    post.Seek(0, Stream::Origin::Beginning);
     client.PostStream = &post;
     Result r = Fetch(client, Server() + "/chain?n=1", THttpRequest::Post);
     EXPECT_EQ(r.error, 0);
@@ -201,7 +201,7 @@ TEST_F(HttpClientTest, PostSendsItsBodyAndARelocationTurnsItIntoAGet) {
     EXPECT_EQ(Control("/_count"), "2");
 
     Control("/_reset");
-    post.Seek(0, TStream::Origin::Beginning);
+    post.Seek(0, Stream::Origin::Beginning);
     r = Fetch(client, Server() + "/chain?n=0", THttpRequest::Post);
     EXPECT_EQ(r.kind, THttpRequest::Post);
     EXPECT_EQ(Control("/_last"), "POST /chain?n=0 HTTP/1.0\r\n" + kAccept +
@@ -614,7 +614,7 @@ TEST_F(HttpClientTest, BusyClientRaisesAndKeepsItsRequest) {
     THttpClient client;
     int done = 0;
     uint16_t error = 1;
-    TMemoryStream body;
+    MemoryStream body;
     client.ReceiveStream = &body;
     client.OnRequestDone = [&](THttpClient&, THttpRequest, uint16_t e) {
         ++done;
@@ -698,7 +698,7 @@ TEST_F(HttpClientTest, RequestDoneMayFreeOrRestartTheClient) {
 
     THttpClient client;
     std::vector<std::string> bodies;
-    TMemoryStream* body = new TMemoryStream;
+    MemoryStream* body = new MemoryStream;
     client.ReceiveStream = body;
     client.OnRequestDone = [&](THttpClient& sender, THttpRequest, uint16_t e) {
         EXPECT_EQ(e, 0);
@@ -707,7 +707,7 @@ TEST_F(HttpClientTest, RequestDoneMayFreeOrRestartTheClient) {
         body = nullptr;
         sender.ReceiveStream = nullptr;
         if (bodies.size() < 3) {
-            body = new TMemoryStream;
+            body = new MemoryStream;
             sender.ReceiveStream = body;
             sender.URL = Server() + "/chain?n=" + std::to_string(bodies.size());
             sender.StartGet();

@@ -16,7 +16,7 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 // Reads what the stream holds; the entries delivered before an error are kept.
-Entries ReadAll(TMemoryStream& stream, bool* failed = nullptr) {
+Entries ReadAll(MemoryStream& stream, bool* failed = nullptr) {
     Entries entries;
     try {
         ReadIconListData(stream, [&](const std::string* image) {
@@ -30,10 +30,10 @@ Entries ReadAll(TMemoryStream& stream, bool* failed = nullptr) {
     return entries;
 }
 
-TMemoryStream StreamOf(const std::string& data) {
-    TMemoryStream s;
+MemoryStream StreamOf(const std::string& data) {
+    MemoryStream s;
     s.Write(data.data(), data.size());
-    s.Seek(0, TStream::Origin::Beginning);
+    s.Seek(0, Stream::Origin::Beginning);
     return s;
 }
 
@@ -47,19 +47,19 @@ TEST(IconListStream, WritesCountThenSizedImages) {
         {{"abc", "", "z"}, Bytes({3, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0, 1, 0, 0, 0, 'z'})},
     };
     for (const auto& c : cases) {
-        TMemoryStream s;
+        MemoryStream s;
         WriteIconListData(s, c.images);
         EXPECT_EQ(s.Data(), c.bytes);
     }
 }
 
 TEST(IconListStream, ReadsBackWhatWasWritten) {
-    TMemoryStream s;
+    MemoryStream s;
     std::string big(70000, '\x5A');
     big[0] = '\0';  // images are bytes, not text
     WriteIconListData(s, {"first", "", big});
     s.Write("tail", 4);
-    s.Seek(0, TStream::Origin::Beginning);
+    s.Seek(0, Stream::Origin::Beginning);
     Entries read = ReadAll(s);
     EXPECT_EQ(read, (Entries{"first", std::nullopt, big}));
     // The list ends where its data ends: what follows in the stream is not consumed.
@@ -68,13 +68,13 @@ TEST(IconListStream, ReadsBackWhatWasWritten) {
 
 TEST(IconListStream, NoEntriesForACountBelowOne) {
     for (std::string data : {Bytes({0, 0, 0, 0}), Bytes({0xFF, 0xFF, 0xFF, 0xFF}), Bytes({0, 0, 0, 0x80})}) {
-        TMemoryStream s = StreamOf(data);
+        MemoryStream s = StreamOf(data);
         EXPECT_TRUE(ReadAll(s).empty());
     }
 }
 
 TEST(IconListStream, NegativeSizeIsAnEntryWithoutPicture) {
-    TMemoryStream s = StreamOf(Bytes({2, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    MemoryStream s = StreamOf(Bytes({2, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
     EXPECT_EQ(ReadAll(s), (Entries{std::nullopt, std::nullopt}));
 }
 
@@ -95,7 +95,7 @@ TEST(IconListStream, ShortStreamsRaiseAfterTheWholeEntries) {
         {"huge count", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}), {std::nullopt}},
     };
     for (const auto& c : cases) {
-        TMemoryStream s = StreamOf(c.data);
+        MemoryStream s = StreamOf(c.data);
         bool failed = false;
         Entries read = ReadAll(s, &failed);
         EXPECT_TRUE(failed) << c.what;

@@ -16,27 +16,27 @@ std::string IconImage(uint32_t colour) {
     return EncodeIconFile({p});
 }
 
-TMemoryStream StreamOf(const std::string& data) {
-    TMemoryStream s;
+MemoryStream StreamOf(const std::string& data) {
+    MemoryStream s;
     s.Write(data.data(), data.size());
-    s.Seek(0, TStream::Origin::Beginning);
+    s.Seek(0, Stream::Origin::Beginning);
     return s;
 }
 
 std::string Saved(const TIcon& icon) {
-    TMemoryStream s;
+    MemoryStream s;
     icon.SaveToStream(s);
     return s.Data();
 }
 
 std::string Saved(const TIconList& list) {
-    TMemoryStream s;
+    MemoryStream s;
     list.SaveToStream(s);
     return s.Data();
 }
 
 void Load(TIcon& icon, const std::string& image) {
-    TMemoryStream s = StreamOf(image);
+    MemoryStream s = StreamOf(image);
     icon.LoadFromStream(s);
 }
 
@@ -75,7 +75,7 @@ TEST(Icon, ABadImageLeavesThePictureAsItWas) {
     std::string broken = image;
     broken[2] = 2;  // a cursor
     for (const std::string& bad : {std::string(), std::string("not an icon"), broken}) {
-        TMemoryStream s = StreamOf(bad);
+        MemoryStream s = StreamOf(bad);
         EXPECT_THROW(icon.LoadFromStream(s), EInvalidGraphic);
     }
     EXPECT_EQ(changes, 0);
@@ -141,12 +141,12 @@ TEST(IconList, EveryOperationFiresOneChange) {
         {"Assign nothing", [&](TIconList& l) { l.Assign(static_cast<const TIconList*>(nullptr)); }},
         {"Assign itself", [&](TIconList& l) { l.Assign(&l); }},
         {"LoadFromStream", [&](TIconList& l) {
-             TMemoryStream s;
+             MemoryStream s;
              TIconList other;
              other.Add(&picture);
              other.Add(nullptr);
              other.SaveToStream(s);
-             s.Seek(0, TStream::Origin::Beginning);
+             s.Seek(0, Stream::Origin::Beginning);
              l.LoadFromStream(s);
          }},
         {"a picture changed in place", [&](TIconList& l) { Load(*l.Get(0), image); }},
@@ -177,7 +177,7 @@ TEST(IconList, ClearOfAnEmptyListStillFiresOnce) {
     CountedList counted;
     counted.list.Clear();
     EXPECT_EQ(counted.changes, 1);
-    TMemoryStream s = StreamOf(std::string(4, '\0'));
+    MemoryStream s = StreamOf(std::string(4, '\0'));
     counted.list.LoadFromStream(s);
     EXPECT_EQ(counted.changes, 2);
 }
@@ -198,7 +198,7 @@ TEST(IconList, StreamOfOneEmptyIcon) {
     EXPECT_EQ(Saved(list), std::string("\1\0\0\0\0\0\0\0", 8));
     TIconList empty;
     EXPECT_EQ(Saved(empty), std::string(4, '\0'));
-    TMemoryStream s = StreamOf(Saved(list));
+    MemoryStream s = StreamOf(Saved(list));
     TIconList loaded;
     loaded.LoadFromStream(s);
     ASSERT_EQ(loaded.GetCount(), 1);
@@ -214,7 +214,7 @@ TEST(IconList, StreamKeepsPicturesByteForByte) {
     list.AddIcon(nullptr);
     list.Add(&b);
     const std::string saved = Saved(list);
-    TMemoryStream s = StreamOf(saved);
+    MemoryStream s = StreamOf(saved);
     TIconList loaded;
     loaded.LoadFromStream(s);
     ASSERT_EQ(loaded.GetCount(), 3);
@@ -237,7 +237,7 @@ TEST(IconList, ABadPictureInTheStreamKeepsTheOnesBeforeIt) {
     counted.list.Add(&a);
     counted.list.Add(&a);
     counted.changes = 0;
-    TMemoryStream s = StreamOf(data);
+    MemoryStream s = StreamOf(data);
     EXPECT_THROW(counted.list.LoadFromStream(s), EInvalidGraphic);
     EXPECT_EQ(counted.list.GetCount(), 1);
     EXPECT_EQ(counted.changes, 1);

@@ -1,5 +1,5 @@
 // Outside text in console mark-up stays text.
-#include "components/markup_text.h"
+#include "base/markup_text.h"
 
 #include <gtest/gtest.h>
 

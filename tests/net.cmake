@@ -1,7 +1,3 @@
-pellar_add_test(stream_test NATIVE
-    SOURCES stream_test.cpp
-    LIBS pellar_text)
-
 # The HTTP client: its URL parser natively and under Wine, the client against the scripted server
 # and a real tinyproxy on loopback.
 pellar_add_test(url_test NATIVE

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/stream.h"
 #include "engine/update_item.h"
 #include "engine_fixture.h"
 #include "net/http_client.h"
-#include "net/stream.h"
 #include "server_record.h"
 
 namespace {
@@ -227,7 +227,7 @@ TEST_F(ServiceTest, TheHostListIsReadFromTheRegistryAtEachBatch) {
 }
 
 TEST_F(ServiceTest, ABusyBatchDefersTheRebuildInFiveSecondSteps) {
-    TMemoryStream held;
+    MemoryStream held;
     UpdateEngine->BatchClient->ReceiveStream = &held;  // a reply not yet handled
     Fire(service_->UpdateAllTimer);
     UpdateEngine->BatchClient->ReceiveStream = nullptr;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/base64.h"
+
 using namespace std::string_literals;
 
 namespace {

@@ -5,8 +5,8 @@
 
 namespace {
 
-using A = SplitAlign;
-const std::optional<SplitAlign> kNone;
+using A = Alignment;
+const std::optional<Alignment> kNone;
 
 TEST(SplitterDrag, ResizeModeFollowsTheNeighboursAlignments) {
     const struct {

@@ -27,7 +27,7 @@ public:
 
 class Panel : public ui::Control {
 public:
-    Panel(HWND parent, int left, int top, int width, int height, ui::TAlign align) {
+    Panel(HWND parent, int left, int top, int width, int height, Alignment align) {
         ui::ControlArgs args;
         args.Parent = parent;
         args.Left = left;
@@ -84,10 +84,10 @@ void Key(BYTE vk) {
 class SplitterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        panel = std::make_unique<Panel>(TheForm().Handle(), 0, 200, kFormWidth, 100, ui::TAlign::alBottom);
+        panel = std::make_unique<Panel>(TheForm().Handle(), 0, 200, kFormWidth, 100, Alignment::Bottom);
         splitter = std::make_unique<TSplitter>(TheForm().Handle(), 0, 150, kFormWidth, 6);
         splitter->SetControlFirst(panel.get());
-        splitter->SetAlign(ui::TAlign::alBottom);
+        splitter->SetAlign(Alignment::Bottom);
         splitter->SetBounds(0, 194, kFormWidth, 6);
         splitter->OnPosChanged = [this](TSplitter&) { ++changed; };
         splitter->OnPosChanging = [this](TSplitter&, int, int y, bool& allow) {
@@ -231,7 +231,7 @@ TEST_F(SplitterFixture, ARefusedPositionKeepsTheLastAllowedOne) {
 }
 
 TEST_F(SplitterFixture, NoDragWhenTheControlSitsOnAnotherSide) {
-    panel->SetAlign(ui::TAlign::alTop);
+    panel->SetAlign(Alignment::Top);
     splitter->SetControlFirst(nullptr);
     splitter->SetControlFirst(panel.get());
     EXPECT_EQ(splitter->Cursor(), nullptr);  // the default arrow
@@ -254,9 +254,9 @@ TEST_F(SplitterFixture, AFreedControlIsLetGo) {
 
 // Bars between controls side by side.
 TEST(SplitterSideways, ALeftBarFindsItsNeighbourAndResizesItsWidth) {
-    Panel left(TheForm().Handle(), 0, 0, 120, kFormHeight, ui::TAlign::alLeft);
+    Panel left(TheForm().Handle(), 0, 0, 120, kFormHeight, Alignment::Left);
     TSplitter bar(TheForm().Handle(), 200, 10);  // fresh: 185 x 3
-    bar.SetAlign(ui::TAlign::alLeft);
+    bar.SetAlign(Alignment::Left);
     RECT b = BoundsOf(bar);
     EXPECT_EQ(b.right - b.left, 3);
     EXPECT_EQ(b.left, 120);
@@ -271,12 +271,12 @@ TEST(SplitterSideways, ALeftBarFindsItsNeighbourAndResizesItsWidth) {
 }
 
 TEST(SplitterSideways, TowardsARightControlItGrows) {
-    Panel client(TheForm().Handle(), 0, 0, 100, 100, ui::TAlign::alClient);
-    Panel right(TheForm().Handle(), 300, 0, 100, kFormHeight, ui::TAlign::alRight);
+    Panel client(TheForm().Handle(), 0, 0, 100, 100, Alignment::Client);
+    Panel right(TheForm().Handle(), 300, 0, 100, kFormHeight, Alignment::Right);
     TSplitter bar(TheForm().Handle(), 290, 0, 10, kFormHeight);
     bar.SetControlFirst(&client);
     bar.SetControlSecond(&right);
-    bar.SetAlign(ui::TAlign::alRight);  // 3 wide, beside the right control
+    bar.SetAlign(Alignment::Right);  // 3 wide, beside the right control
     ASSERT_EQ(BoundsOf(bar).left, 297);
     Send(bar, WM_LBUTTONDOWN, 2, 50);
     Send(bar, WM_MOUSEMOVE, -13, 50);

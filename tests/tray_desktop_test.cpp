@@ -99,9 +99,9 @@ TEST(TrayDesktop, TheIconShowsAndAnswersTheMouse) {
     tray.OnDblClick = [&](TTrayIcon&) { events.push_back("dblclick without default"); };
     TIcon icon;
     std::string image = EncodeIconFile({DrawPicture(16), DrawPicture(32)});
-    TMemoryStream s;
+    MemoryStream s;
     s.Write(image.data(), image.size());
-    s.Seek(0, TStream::Origin::Beginning);
+    s.Seek(0, Stream::Origin::Beginning);
     icon.LoadFromStream(s);
     tray.SetHint("Orvane Pellar v2.1.3");
     tray.SetIcon(icon);

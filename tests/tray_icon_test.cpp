@@ -28,9 +28,9 @@ std::string IconImage(uint32_t colour) {
 
 void Load(TIcon& icon, uint32_t colour) {
     std::string image = IconImage(colour);
-    TMemoryStream s;
+    MemoryStream s;
     s.Write(image.data(), image.size());
-    s.Seek(0, TStream::Origin::Beginning);
+    s.Seek(0, Stream::Origin::Beginning);
     icon.LoadFromStream(s);
 }
 

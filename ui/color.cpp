@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace ui {
 
@@ -10,7 +10,7 @@ namespace {
 
 struct ColorName {
     const char* name;
-    TColor value;
+    Color value;
 };
 
 const ColorName kColorNames[] = {
@@ -116,13 +116,13 @@ std::optional<std::int32_t> ReadInteger(std::string_view s) {
 
 }  // namespace
 
-std::optional<TColor> IdentToColor(std::string_view ident) {
+std::optional<Color> IdentToColor(std::string_view ident) {
     for (const auto& c : kColorNames)
         if (SameText(ident, c.name)) return c.value;
     return std::nullopt;
 }
 
-std::optional<TColor> StringToColor(std::string_view text) {
+std::optional<Color> StringToColor(std::string_view text) {
     if (auto named = IdentToColor(text)) return named;
     return ReadInteger(text);
 }

@@ -302,7 +302,7 @@ int Control::ClientHeight() const { return ClientRect().bottom; }
 void Control::SetBounds(int left, int top, int width, int height) {
     if (!hwnd_) return;
     MoveWindow(hwnd_, left, top, width, height, TRUE);
-    if (align_ != TAlign::alNone)
+    if (align_ != Alignment::None)
         if (Control* parent = ParentControl()) parent->Realign();
 }
 
@@ -311,7 +311,7 @@ Control* Control::ParentControl() const {
     return FromHandle(GetParent(hwnd_));
 }
 
-void Control::SetAlign(TAlign align) {
+void Control::SetAlign(Alignment align) {
     if (align == align_) return;
     align_ = align;
     if (Control* parent = ParentControl()) parent->Realign();
@@ -325,13 +325,13 @@ void Control::Realign() {
     if (!hwnd_ || alignDisabled_ > 0 || aligning_) return;
     struct Child {
         HWND hwnd;
-        TAlign align;
+        Alignment align;
         RECT bounds;  // in this control's client coordinates
     };
     std::vector<Child> children;
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         Control* control = FromHandle(child);
-        if (!control || control->align_ == TAlign::alNone) continue;
+        if (!control || control->align_ == Alignment::None) continue;
         RECT r;
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
@@ -341,10 +341,10 @@ void Control::Realign() {
     std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
         if (a.align != b.align) return a.align < b.align;
         switch (a.align) {
-        case TAlign::alTop: return a.bounds.top < b.bounds.top;
-        case TAlign::alBottom: return a.bounds.bottom > b.bounds.bottom;
-        case TAlign::alLeft: return a.bounds.left < b.bounds.left;
-        case TAlign::alRight: return a.bounds.right > b.bounds.right;
+        case Alignment::Top: return a.bounds.top < b.bounds.top;
+        case Alignment::Bottom: return a.bounds.bottom > b.bounds.bottom;
+        case Alignment::Left: return a.bounds.left < b.bounds.left;
+        case Alignment::Right: return a.bounds.right > b.bounds.right;
         default: return false;
         }
     });
@@ -354,19 +354,19 @@ void Control::Realign() {
         int width = c.bounds.right - c.bounds.left, height = c.bounds.bottom - c.bounds.top;
         int restWidth = std::max(0L, rest.right - rest.left), restHeight = std::max(0L, rest.bottom - rest.top);
         switch (c.align) {
-        case TAlign::alTop:
+        case Alignment::Top:
             MoveWindow(c.hwnd, rest.left, rest.top, restWidth, height, TRUE);
             rest.top += height;
             break;
-        case TAlign::alBottom:
+        case Alignment::Bottom:
             MoveWindow(c.hwnd, rest.left, rest.bottom - height, restWidth, height, TRUE);
             rest.bottom -= height;
             break;
-        case TAlign::alLeft:
+        case Alignment::Left:
             MoveWindow(c.hwnd, rest.left, rest.top, width, restHeight, TRUE);
             rest.left += width;
             break;
-        case TAlign::alRight:
+        case Alignment::Right:
             MoveWindow(c.hwnd, rest.right - width, rest.top, width, restHeight, TRUE);
             rest.right -= width;
             break;
@@ -386,7 +386,7 @@ void Control::Update() {
     if (hwnd_) UpdateWindow(hwnd_);
 }
 
-void Control::SetColor(TColor color) {
+void Control::SetColor(ui::Color color) {
     if (color == color_) return;
     color_ = color;
     Repaint();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/geometry.h"
 #include "ui/color.h"
 #include "ui/component.h"
 #include "ui/font.h"
@@ -19,10 +20,6 @@ namespace ui {
 
 class Canvas;
 class HintTip;
-
-// Where a control sits in its parent: along an edge (taking the parent's whole width or height
-// there) or filling what the edge-aligned controls leave.
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 struct ControlArgs {
     HWND Parent = nullptr;
@@ -54,8 +51,8 @@ public:
     // Aligned children are laid out whenever this control resizes or one of them changes size:
     // top, bottom, left, right, then client, each kind in the order of its distance from its
     // edge. DisableAlign holds that back until the matching EnableAlign, which lays out.
-    TAlign Align() const { return align_; }
-    void SetAlign(TAlign align);
+    Alignment Align() const { return align_; }
+    void SetAlign(Alignment align);
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
     void Realign();
@@ -69,8 +66,8 @@ public:
     }
 
     // Background colour; a change repaints.
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
+    ui::Color Color() const { return color_; }
+    void SetColor(ui::Color color);
     // The control's font; a change of it repaints (FontChanged).
     ui::Font& Font() { return font_; }
 
@@ -138,13 +135,13 @@ private:
 
     HWND hwnd_ = nullptr;
     WNDPROC systemProc_ = nullptr;
-    TColor color_ = clBtnFace;
+    ui::Color color_ = clBtnFace;
     ui::Font font_;
     std::string hint_;
     bool showHint_ = true;
     std::unique_ptr<HintTip> hintTip_;
     HCURSOR cursor_ = nullptr;
-    TAlign align_ = TAlign::alNone;
+    Alignment align_ = Alignment::None;
     int alignDisabled_ = 0;
     bool aligning_ = false;
     bool clicked_ = false;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ui/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace ui {
 
@@ -56,7 +56,7 @@ Parts Decode(TDateTime value) {
 }
 
 bool StartsWithText(std::string_view s, size_t i, std::string_view prefix) {
-    return i <= s.size() && ui::StartsWithText(s.substr(i), prefix);
+    return i <= s.size() && ::StartsWithText(s.substr(i), prefix);
 }
 
 std::string Number(int value, int digits) {

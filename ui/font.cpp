@@ -14,7 +14,7 @@ void Font::SetSize(int size) {
     Assign(d);
 }
 
-void Font::SetColor(TColor color) {
+void Font::SetColor(ui::Color color) {
     FontData d = data_;
     d.Color = color;
     Assign(d);

@@ -15,7 +15,7 @@ using FontStyles = unsigned;
 struct FontData {
     std::string Name = "MS Sans Serif";
     int Size = 8;  // points
-    TColor Color = clWindowText;
+    ui::Color Color = clWindowText;
     FontStyles Style = 0;
 
     bool operator==(const FontData&) const = default;
@@ -32,12 +32,12 @@ public:
     const FontData& Data() const { return data_; }
     const std::string& Name() const { return data_.Name; }
     int Size() const { return data_.Size; }
-    TColor Color() const { return data_.Color; }
+    ui::Color Color() const { return data_.Color; }
     FontStyles Style() const { return data_.Style; }
 
     void SetName(const std::string& name);
     void SetSize(int size);
-    void SetColor(TColor color);
+    void SetColor(ui::Color color);
     void SetStyle(FontStyles style);
     // Takes every part of another description; one change event when anything differs.
     void Assign(const FontData& data);

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-COLORREF ColorToRGB(TColor color) {
+COLORREF ColorToRGB(Color color) {
     if (IsSystemColor(color)) return GetSysColor(SystemColorIndex(color));
     if (color == clNone || color == clDefault) return RGB(0, 0, 0);
     return static_cast<COLORREF>(color) & 0xFFFFFF;

@@ -14,7 +14,7 @@ namespace ui {
 
 // A fixed colour as it is; a system colour as the system paints it now. clNone and clDefault
 // have no value of their own: they give black.
-COLORREF ColorToRGB(TColor color);
+COLORREF ColorToRGB(Color color);
 
 // Logical pixels per inch of the screen (font sizes in points are converted with it).
 int ScreenPixelsPerInch();
@@ -42,8 +42,8 @@ public:
     HDC Handle() const { return dc_; }
 
     ui::Font Font;  // its colour is the text colour
-    TColor BrushColor = clWhite;
-    TColor PenColor = clBlack;
+    Color BrushColor = clWhite;
+    Color PenColor = clBlack;
     int PenWidth = 1;
     int PenMode = R2_COPYPEN;
 
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<FontHandle> font_;
     FontData selectedFont_;
     HPEN pen_ = nullptr;
-    TColor penColor_ = clNone;
+    Color penColor_ = clNone;
     int penWidth_ = -1;
 };
 

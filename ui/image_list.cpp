@@ -31,7 +31,7 @@ int ImageList::Add(HBITMAP image, HBITMAP mask) {
     return index;
 }
 
-int ImageList::AddMasked(HBITMAP image, TColor maskColor) {
+int ImageList::AddMasked(HBITMAP image, Color maskColor) {
     int index = ImageList_AddMasked(list_, image, ColorToRGB(maskColor));
     if (index >= 0) Changed();
     return index;
@@ -48,9 +48,9 @@ void ImageList::Clear() {
     Changed();
 }
 
-TColor ImageList::BkColor() const { return bkColor_; }
+Color ImageList::BkColor() const { return bkColor_; }
 
-void ImageList::SetBkColor(TColor color) {
+void ImageList::SetBkColor(Color color) {
     bkColor_ = color;
     ImageList_SetBkColor(list_, color == clNone ? CLR_NONE : ColorToRGB(color));
 }

@@ -26,13 +26,13 @@ public:
     // its bitmaps and icons: the list copies them.
     int Add(HBITMAP image, HBITMAP mask);
     // Pixels of maskColor become transparent.
-    int AddMasked(HBITMAP image, TColor maskColor);
+    int AddMasked(HBITMAP image, Color maskColor);
     int AddIcon(HICON icon);
     void Clear();
 
     // The colour that transparent parts are drawn on; clNone draws them transparent.
-    TColor BkColor() const;
-    void SetBkColor(TColor color);
+    Color BkColor() const;
+    void SetBkColor(Color color);
 
     // Draws picture `index` with its top-left corner at (x, y).
     void Draw(HDC dc, int x, int y, int index) const;
@@ -47,7 +47,7 @@ private:
 
     int width_, height_;
     HIMAGELIST list_;
-    TColor bkColor_ = clNone;
+    Color bkColor_ = clNone;
 };
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "components/markup_text.h"
+#include "base/markup_text.h"
 
 std::string EscapeMarkup(std::string_view text) {
     std::string out;

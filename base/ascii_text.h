@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
-
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -26,5 +24,3 @@ inline bool SameText(std::string_view a, std::string_view b) {
 inline bool StartsWithText(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
-
-}  // namespace ui

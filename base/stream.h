@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-class TStream {
+class Stream {
 public:
     enum class Origin { Beginning, Current, End };
 
-    virtual ~TStream() = default;
+    virtual ~Stream() = default;
     // Writes at the position and moves it; returns the bytes written.
     virtual size_t Write(const void* data, size_t count) = 0;
     // Reads from the position and moves it; returns the bytes read (0 at the end).
@@ -21,7 +21,7 @@ public:
 };
 
 // A stream held in memory; Data() is its whole content.
-class TMemoryStream : public TStream {
+class MemoryStream : public Stream {
 public:
     size_t Write(const void* data, size_t count) override;
     size_t Read(void* data, size_t count) override;
