@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "pump.h"
 #include "ui/application.h"
 
@@ -56,6 +60,23 @@ TEST(Timer, NewIntervalRestartsARunningTimer) {
     timer.SetInterval(250);  // counts again from here: due at about 450 ms
     PumpFor(450);
     EXPECT_GE(firstAt, 420u);
+}
+
+// A handler that raises must not end the process: the error is reported and the timer ticks on.
+TEST(Timer, AHandlerThatRaisesIsReportedAndTheTimerGoesOn) {
+    std::vector<std::string> reported;
+    ui::Application::Get().OnException = [&](const std::exception& e) { reported.push_back(e.what()); };
+    ui::Timer timer(20, true);
+    int fired = 0;
+    timer.OnTimer = [&](ui::Timer&) {
+        ++fired;
+        throw std::runtime_error("wrong registry type");
+    };
+    EXPECT_TRUE(test_support::PumpUntil([&] { return fired >= 2; }));
+    timer.SetEnabled(false);
+    ui::Application::Get().OnException = nullptr;
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_EQ(reported[0], "wrong registry type");
 }
 
 }  // namespace

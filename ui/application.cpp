@@ -1,7 +1,9 @@
 #include "ui/application.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -55,6 +57,32 @@ void Application::ShowException(const std::exception& error) {
         OnException(error);
     else
         MessageBoxA(nullptr, error.what(), "Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void InitCommonControlsOnce() {
+    static const bool initialised = [] {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)initialised;
+}
+
+bool PollWithMessages(const std::function<bool()>& done, const PollOptions& options) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (options.Pump)
+            options.Pump();
+        else
+            Application::Get().ProcessMessages();
+        if (done()) return true;
+        if (options.GiveUp && options.GiveUp()) return done();
+        // Unsigned arithmetic: the tick count may wrap during the wait.
+        DWORD elapsed = GetTickCount() - start;
+        if (options.TimeoutMs != PollOptions::kForever && elapsed >= options.TimeoutMs) return done();
+        DWORD step = options.StepMs;
+        if (options.TimeoutMs != PollOptions::kForever) step = std::min<DWORD>(step, options.TimeoutMs - elapsed);
+        Sleep(step);
+    }
 }
 
 void Application::Terminate() {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ui/application.h"
+
 namespace ui {
 
 namespace {
@@ -43,8 +45,14 @@ HiddenWindow::~HiddenWindow() {
 
 LRESULT CALLBACK HiddenWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<HiddenWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (self && self->handler_) return self->handler_(msg, wParam, lParam);
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!self || !self->handler_) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    try {
+        return self->handler_(msg, wParam, lParam);
+    } catch (...) {
+        // A timer, socket or request-done handler that raises is reported; the program goes on.
+        Application::Get().HandleException();
+        return 0;
+    }
 }
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ui/application.h"
+
 namespace ui {
 
 namespace {
@@ -18,11 +20,7 @@ TOOLINFOA ToolInfo(HWND owner, UINT_PTR id) {
 }  // namespace
 
 HintTip::HintTip(HWND owner) : owner_(owner) {
-    static const bool initialised = [] {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    (void)initialised;
+    InitCommonControlsOnce();
     tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                            GetModuleHandleA(nullptr), nullptr);

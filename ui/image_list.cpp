@@ -2,16 +2,14 @@
 
 #include <stdexcept>
 
+#include "ui/application.h"
+
 #include "ui/graphics.h"
 
 namespace ui {
 
 ImageList::ImageList(int width, int height) : width_(width), height_(height) {
-    static const bool initialised = [] {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    (void)initialised;
+    InitCommonControlsOnce();
     // Colours of the screen's own depth with a mask: what every system of the 95 family can show.
     list_ = ImageList_Create(width, height, ILC_COLORDDB | ILC_MASK, 4, 4);
     if (!list_) throw std::runtime_error("cannot create an image list");
