@@ -3,21 +3,9 @@
 #include <vector>
 
 #include "components/icon_file.h"
+#include "ui/unique_handle.h"
 
 namespace {
-
-// A device context for the length of one conversion.
-class ScreenDc {
-public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() { ReleaseDC(nullptr, dc_); }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
 
 // The two bitmaps GetIconInfo hands out, which the caller must delete.
 struct IconBitmaps {
@@ -103,7 +91,7 @@ std::string TIcon::ImageFromHandle() const {
     bool mono = bitmaps.info.hbmColor == nullptr;
     int width = mask.bmWidth, height = mono ? mask.bmHeight / 2 : mask.bmHeight;
     if (width <= 0 || height <= 0) return {};
-    ScreenDc dc;
+    ui::UniqueScreenDc dc(GetDC(nullptr));
     std::vector<uint32_t> andBits = ReadPixels(dc.Get(), bitmaps.info.hbmMask, width, mask.bmHeight, 0, height);
     std::vector<uint32_t> colours = mono ? ReadPixels(dc.Get(), bitmaps.info.hbmMask, width, mask.bmHeight, height, height)
                                          : ReadPixels(dc.Get(), bitmaps.info.hbmColor, width, height, 0, height);

@@ -2,25 +2,11 @@
 
 #include <vector>
 
+#include "ui/unique_handle.h"
+
 namespace {
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// A file handle closed by its destructor.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 bool SeekTo(HANDLE file, int64_t position) {
     LARGE_INTEGER to;
@@ -56,10 +42,10 @@ void TLogFile::Append(const std::string& bytes) {
 
 void TLogFile::Trim(int64_t limitBytes) {
     if (!IsOpen()) return;
-    FileHandle file(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+    ui::UniqueFile file(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size;
-    if (!file.Valid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < limitBytes) return;
+    if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < limitBytes) return;
     // Move the kept tail to the front piece by piece: a large limit needs no large buffer.
     std::vector<char> buffer(64 * 1024);
     int64_t from = size.QuadPart - limitBytes, to = 0;
@@ -75,7 +61,7 @@ void TLogFile::Trim(int64_t limitBytes) {
 }
 
 bool TLogFile::Ensure(const std::string& path) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    ui::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
-    return file.Valid();
+    return static_cast<bool>(file);
 }

@@ -3,37 +3,22 @@
 
 #include "engine/settings.h"
 #include "ui/application.h"
+#include "ui/unique_handle.h"
 
 namespace {
 
-// A service control handle closed by its destructor; a failed open holds none.
-class ScHandle {
-public:
-    explicit ScHandle(SC_HANDLE handle) : handle_(handle) {}
-    ~ScHandle() {
-        if (handle_) CloseServiceHandle(handle_);
-    }
-    ScHandle(const ScHandle&) = delete;
-    ScHandle& operator=(const ScHandle&) = delete;
-    SC_HANDLE Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    SC_HANDLE handle_;
-};
-
-ScHandle OpenManager(DWORD access = SC_MANAGER_ALL_ACCESS) {
-    return ScHandle(OpenSCManagerA(nullptr, nullptr, access));
+ui::UniqueServiceHandle OpenManager(DWORD access = SC_MANAGER_ALL_ACCESS) {
+    return ui::UniqueServiceHandle(OpenSCManagerA(nullptr, nullptr, access));
 }
 
-ScHandle OpenOurService(const ScHandle& manager) {
-    return ScHandle(manager ? OpenServiceA(manager.Get(), ServiceName, SERVICE_ALL_ACCESS) : nullptr);
+ui::UniqueServiceHandle OpenOurService(const ui::UniqueServiceHandle& manager) {
+    return ui::UniqueServiceHandle(manager ? OpenServiceA(manager.Get(), ServiceName, SERVICE_ALL_ACCESS) : nullptr);
 }
 
 // The service's state, or 0 when it cannot be asked.
 DWORD QueryState() {
-    ScHandle manager = OpenManager();
-    ScHandle service = OpenOurService(manager);
+    ui::UniqueServiceHandle manager = OpenManager();
+    ui::UniqueServiceHandle service = OpenOurService(manager);
     SERVICE_STATUS status{};
     if (!service || !QueryServiceStatus(service.Get(), &status)) return 0;
     return status.dwCurrentState;
@@ -42,7 +27,7 @@ DWORD QueryState() {
 }  // namespace
 
 bool TGlobals::ServiceInstalled() {
-    ScHandle manager = OpenManager();
+    ui::UniqueServiceHandle manager = OpenManager();
     return static_cast<bool>(OpenOurService(manager));
 }
 
@@ -50,9 +35,9 @@ bool TGlobals::InstallService(const std::string& commandLine) {
     // The path is quoted: unquoted, a path with blanks lets the system start a program that
     // happens to be named like its first part.
     std::string command = commandLine.empty() ? "\"" + ProgramPath() + "\" -service" : commandLine;
-    ScHandle manager = OpenManager(SC_MANAGER_CREATE_SERVICE);
+    ui::UniqueServiceHandle manager = OpenManager(SC_MANAGER_CREATE_SERVICE);
     if (!manager) return false;
-    ScHandle service(CreateServiceA(manager.Get(), ServiceName, ServiceName, SERVICE_ALL_ACCESS,
+    ui::UniqueServiceHandle service(CreateServiceA(manager.Get(), ServiceName, ServiceName, SERVICE_ALL_ACCESS,
                                     SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS, SERVICE_AUTO_START,
                                     SERVICE_ERROR_IGNORE, command.c_str(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr));
@@ -60,20 +45,20 @@ bool TGlobals::InstallService(const std::string& commandLine) {
 }
 
 bool TGlobals::RemoveService() {
-    ScHandle manager = OpenManager();
-    ScHandle service = OpenOurService(manager);
+    ui::UniqueServiceHandle manager = OpenManager();
+    ui::UniqueServiceHandle service = OpenOurService(manager);
     return service && DeleteService(service.Get());
 }
 
 bool TGlobals::StartService() {
-    ScHandle manager = OpenManager();
-    ScHandle service = OpenOurService(manager);
+    ui::UniqueServiceHandle manager = OpenManager();
+    ui::UniqueServiceHandle service = OpenOurService(manager);
     return service && ::StartServiceA(service.Get(), 0, nullptr);
 }
 
 bool TGlobals::StopService() {
-    ScHandle manager = OpenManager();
-    ScHandle service = OpenOurService(manager);
+    ui::UniqueServiceHandle manager = OpenManager();
+    ui::UniqueServiceHandle service = OpenOurService(manager);
     SERVICE_STATUS status{};
     return service && ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
 }

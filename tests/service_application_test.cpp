@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/unique_handle.h"
+
 namespace {
 
 const char kProbeName[] = "PellarProbeService";
@@ -25,22 +27,6 @@ struct Event {
     std::string name;
     unsigned long thread = 0;
     std::string detail;
-};
-
-class ServiceHandle {
-public:
-    explicit ServiceHandle(SC_HANDLE h = nullptr) : h_(h) {}
-    ~ServiceHandle() { Reset(); }
-    ServiceHandle(const ServiceHandle&) = delete;
-    ServiceHandle& operator=(const ServiceHandle&) = delete;
-    void Reset(SC_HANDLE h = nullptr) {
-        if (h_) CloseServiceHandle(h_);
-        h_ = h;
-    }
-    SC_HANDLE Get() const { return h_; }
-
-private:
-    SC_HANDLE h_;
 };
 
 class ServiceApplicationTest : public ::testing::Test {
@@ -139,7 +125,7 @@ protected:
     }
     static int IndexOf(const std::vector<Event>& events, const Event* e) { return e ? static_cast<int>(e - events.data()) : -1; }
 
-    ServiceHandle manager_, service_;
+    ui::UniqueServiceHandle manager_, service_;
     std::string record_;
     SERVICE_STATUS last_{};
 };

@@ -1,25 +1,11 @@
 #include "ui/popup_menu.h"
 
 #include "ui/hidden_window.h"
+#include "ui/unique_handle.h"
 
 namespace ui {
 
 namespace {
-
-// A system menu handle for the length of one popup.
-class MenuHandle {
-public:
-    MenuHandle() : menu_(CreatePopupMenu()) {}
-    ~MenuHandle() {
-        if (menu_) DestroyMenu(menu_);
-    }
-    MenuHandle(const MenuHandle&) = delete;
-    MenuHandle& operator=(const MenuHandle&) = delete;
-    HMENU Get() const { return menu_; }
-
-private:
-    HMENU menu_;
-};
 
 }  // namespace
 
@@ -40,7 +26,7 @@ MenuItem& PopupMenu::Add(const std::string& caption, std::function<void(MenuItem
 
 void PopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(*this);
-    MenuHandle menu;
+    UniqueMenu menu(CreatePopupMenu());
     for (size_t i = 0; i < items_.size(); ++i) {
         const MenuItem& item = *items_[i];
         UINT_PTR id = i + 1;  // 0 is "nothing chosen"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/unique_handle.h"
+
 namespace ui {
 
 namespace {
@@ -16,24 +18,8 @@ SplitPath Split(const std::string& path) {
     return {true, path};
 }
 
-// RAII for keys opened only for the length of one call.
-class ScopedKey {
-public:
-    ScopedKey() = default;
-    ~ScopedKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    ScopedKey(const ScopedKey&) = delete;
-    ScopedKey& operator=(const ScopedKey&) = delete;
-    HKEY* Receive() { return &key_; }
-    HKEY Get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 LONG DeleteTree(HKEY parent, const std::string& name) {
-    ScopedKey key;
+    UniqueKey key;
     LONG rc = RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, key.Receive());
     if (rc != ERROR_SUCCESS) return rc;
     char sub[256];
@@ -99,7 +85,7 @@ void Registry::CloseKey() {
 
 bool Registry::KeyExists(const std::string& path) {
     SplitPath p = Split(path);
-    ScopedKey key;
+    UniqueKey key;
     return RegOpenKeyExA(BaseKey(p.relative), p.rest.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
