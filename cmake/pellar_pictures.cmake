@@ -1,13 +1,15 @@
-# pellar_pictures(<target> SCRIPT <drawing script> RC <resource script> DIR <output folder>
+# pellar_pictures(<target> SCRIPT <drawing script> RC <resource script>
 #                 PICTURES <files the script writes> [JPEG <picture.ppm> <picture.jpg>])
-#   Draws a program's pictures at build time and makes <target>, an OBJECT library of the
-#   compiled resource script that finds the pictures in DIR. JPEG turns a drawn PPM into a JPEG.
-#   A resource object pulls in no symbol: add $<TARGET_OBJECTS:<target>> to the executable's
-#   sources, or an archive would drop it. The target's property PELLAR_PICTURES lists the files.
+#   Draws a program's pictures at build time into the folder "pictures" of the current build
+#   folder and makes <target>, an OBJECT library of the compiled resource script that finds them
+#   there. JPEG turns a drawn PPM into a JPEG. A resource object pulls in no symbol: add
+#   $<TARGET_OBJECTS:<target>> to the executable's sources, or an archive would drop it. The
+#   target's properties PELLAR_PICTURE_DIR and PELLAR_PICTURES name the folder and the files.
 find_program(PELLAR_CONVERT convert REQUIRED)
 
 function(pellar_pictures target)
-    cmake_parse_arguments(P "" "SCRIPT;RC;DIR" "PICTURES;JPEG" ${ARGN})
+    cmake_parse_arguments(P "" "SCRIPT;RC" "PICTURES;JPEG" ${ARGN})
+    set(P_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures)
     set(outputs)
     foreach(picture IN LISTS P_PICTURES)
         list(APPEND outputs ${P_DIR}/${picture})
@@ -31,5 +33,5 @@ function(pellar_pictures target)
     target_include_directories(${target} PRIVATE ${P_DIR})
     add_dependencies(${target} ${target}_files)
     set_source_files_properties(${P_RC} PROPERTIES OBJECT_DEPENDS "${outputs}")
-    set_property(TARGET ${target} PROPERTY PELLAR_PICTURES "${outputs}")
+    set_target_properties(${target} PROPERTIES PELLAR_PICTURE_DIR ${P_DIR} PELLAR_PICTURES "${outputs}")
 endfunction()

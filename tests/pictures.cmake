@@ -1,11 +1,13 @@
 # The drawn pictures of the client and the installer (only the Windows build draws them).
 if(NOT PELLAR_NATIVE)
-    # Both programs' pictures as resources of a test program.
-    add_library(pellar_test_pictures OBJECT pictures.rc)
-    target_include_directories(pellar_test_pictures PRIVATE
-        ${CMAKE_SOURCE_DIR} ${PELLAR_CLIENT_PICTURE_DIR} ${PELLAR_INSTALLER_PICTURE_DIR})
+    get_target_property(client_dir pellar_client_pictures PELLAR_PICTURE_DIR)
+    get_target_property(installer_dir pellar_installer_pictures PELLAR_PICTURE_DIR)
     get_target_property(client_pictures pellar_client_pictures PELLAR_PICTURES)
     get_target_property(installer_pictures pellar_installer_pictures PELLAR_PICTURES)
+
+    # Both programs' pictures as resources of a test program.
+    add_library(pellar_test_pictures OBJECT pictures.rc)
+    target_include_directories(pellar_test_pictures PRIVATE ${CMAKE_SOURCE_DIR} ${client_dir} ${installer_dir})
     add_dependencies(pellar_test_pictures pellar_client_pictures_files pellar_installer_pictures_files)
     set_source_files_properties(pictures.rc PROPERTIES OBJECT_DEPENDS "${client_pictures};${installer_pictures}")
     set(pictures $<TARGET_OBJECTS:pellar_test_pictures>)
@@ -17,8 +19,7 @@ if(NOT PELLAR_NATIVE)
     # The contact sheet: every picture at its size and enlarged, on grey and on white, left in the
     # build folder to be looked at; the test checks sizes, cells, masks and the splash JPEG.
     add_test(NAME pictures_sheet
-             COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/pictures_sheet_test.py ${PELLAR_CLIENT_PICTURE_DIR}
-                     ${PELLAR_INSTALLER_PICTURE_DIR} ${CMAKE_BINARY_DIR}/pictures_sheet.png)
+             COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/pictures_sheet_test.py ${client_dir} ${installer_dir} ${CMAKE_BINARY_DIR}/pictures_sheet.png)
     set_tests_properties(pictures_sheet PROPERTIES TIMEOUT 120)
 
     # The pictures drawn by Windows through image lists and as icons; the screenshot is left in

@@ -8,12 +8,12 @@ and an edge smoothed into the mask colour would show as a pink fringe. Inside a 
 are smoothed into what lies below.
 """
 import math
+import os
 import struct
 
 MAGENTA = (255, 0, 255)  # the mask colour: transparent in every bitmap of ours
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
-BTN_FACE = (192, 192, 192)
 BTN_SHADOW = (128, 128, 128)
 
 # The Orvane identity: a blue ring, the service's "O", around an orange point, the address it
@@ -156,18 +156,6 @@ class Difference(Shape):
         return self.shape.inside(x, y) and not self.cut.inside(x, y)
 
 
-class Moved(Shape):
-    """A shape scaled by s about the origin, then moved by (dx, dy)."""
-
-    def __init__(self, shape, dx, dy, s=1.0):
-        self.shape, self.dx, self.dy, self.s = shape, dx, dy, s
-        b = shape.box
-        self.box = (b[0] * s + dx, b[1] * s + dy, b[2] * s + dx, b[3] * s + dy)
-
-    def inside(self, x, y):
-        return self.shape.inside((x - self.dx) / self.s, (y - self.dy) / self.s)
-
-
 # ---------------------------------------------------------------------------------------- canvas
 
 class Canvas:
@@ -261,19 +249,21 @@ def vertical(top, bottom, y0, y1):
 def draw_mark(canvas, cx, cy, r, on_dark=False):
     """The mark centred at (cx, cy) with outer radius r: a ring, lit from the top left, around an
     orange point on white. on_dark draws the ring white and leaves the dark ground between ring
-    and point."""
+    and point. Below a radius of 12 the inner edges go and the point grows, so that the three
+    parts stay apart at 16 x 16."""
+    small = r < 12
     ring_in = r * 0.56
-    dot = r * 0.30
+    dot = r * (0.34 if small else 0.30)
     edge = max(1.0, r / 14)
+    lit = vertical((255, 186, 90), BRAND_ORANGE, cy - dot, cy + dot)
     if on_dark:
         canvas.fill(Circle(cx, cy, r) - Circle(cx, cy, ring_in), WHITE)
     else:
         canvas.fill(Circle(cx, cy, r), BRAND_BLUE_DARK)
         canvas.fill(Circle(cx, cy, r - edge) - Circle(cx, cy, ring_in),
                     vertical(BRAND_BLUE_LIGHT, BRAND_BLUE, cy - r, cy + r * 0.6))
-        canvas.fill(Circle(cx, cy, ring_in - edge), WHITE)
-    lit = vertical((255, 186, 90), BRAND_ORANGE, cy - dot, cy + dot)
-    if r < 12:  # too small for an edge round the point
+        canvas.fill(Circle(cx, cy, ring_in if small else ring_in - edge), WHITE)
+    if small:
         canvas.fill(Circle(cx, cy, dot), lit)
         return
     canvas.fill(Circle(cx, cy, dot), BRAND_ORANGE_DARK if not on_dark else BRAND_ORANGE)
@@ -398,6 +388,9 @@ def ppm_bytes(canvas, ground=WHITE):
     return b"P6\n%d %d\n255\n" % (canvas.width, canvas.height) + bytes(body)
 
 
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
+def save(folder, files):
+    """Writes {file name: bytes} into the folder, which is made when missing."""
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from picture_kit import (  # noqa: E402
     BRAND_BLUE, BRAND_BLUE_DARK, BRAND_BLUE_LIGHT, BRAND_ORANGE, SPLASH_BLUE, WHITE,
     Arc, Canvas, Circle, Line, Polygon, Rect, Shape, beside, bmp_bytes, draw_mark, etched, ico_bytes,
-    lettering, mix, ppm_bytes, segment_distance, text_width, vertical, write)
+    lettering, mix, ppm_bytes, save, segment_distance, text_width, vertical)
 
 SIZE = 16
 LIST_COUNT = 19
@@ -35,15 +35,16 @@ GREY = (118, 118, 118)
 INK = (24, 24, 40)
 
 
-def disc(top, bottom, outline, r=7.5):
-    """A round badge filling the 16 x 16 cell, lit from the top."""
+def badge(top, bottom, outline, glyph, ink=WHITE):
+    """A round badge filling the 16 x 16 cell, lit from the top, with a glyph laid on it."""
     c = Canvas(SIZE, SIZE)
-    c.fill(Circle(8, 8, r), outline)
-    c.fill(Circle(8, 8, r - 1), vertical(top, bottom, 1, 13))
+    c.fill(Circle(8, 8, 7.5), outline)
+    c.fill(Circle(8, 8, 6.5), vertical(top, bottom, 1, 13))
+    c.stamp(glyph, {"W": ink})
     return c
 
 
-# Glyphs laid on the badges, "W" white (or the palette's own colour).
+# Glyphs laid on the badges: "W" is the ink, "." the badge.
 ARROW_UP = """
 ................
 ................
@@ -95,9 +96,7 @@ QUESTION = """
 
 def sending():
     """0: a request on its way (also a ticked row waiting for its first reply)."""
-    c = disc(BRAND_BLUE_LIGHT, BRAND_BLUE, BRAND_BLUE_DARK)
-    c.stamp(ARROW_UP, {"W": WHITE})
-    return c
+    return badge(BRAND_BLUE_LIGHT, BRAND_BLUE, BRAND_BLUE_DARK, ARROW_UP)
 
 
 def not_ticked():
@@ -130,16 +129,12 @@ def server_unavailable():
 
 def updated():
     """3: the address was sent and taken."""
-    c = disc(GREEN_LIGHT, GREEN, GREEN_DARK)
-    c.stamp(CHECK, {"W": WHITE})
-    return c
+    return badge(GREEN_LIGHT, GREEN, GREEN_DARK, CHECK)
 
 
 def current():
     """4: nothing to send, the name already points here."""
-    c = disc((226, 248, 220), (190, 232, 180), GREEN)
-    c.stamp(CHECK, {"W": GREEN_DARK})
-    return c
+    return badge((226, 248, 220), (190, 232, 180), GREEN, CHECK, ink=GREEN_DARK)
 
 
 def web_redirect():
@@ -155,9 +150,7 @@ def web_redirect():
 
 def not_found():
     """7: no such host, group or address."""
-    c = disc(RED_LIGHT, RED, RED_DARK)
-    c.stamp(QUESTION, {"W": WHITE})
-    return c
+    return badge(RED_LIGHT, RED, RED_DARK, QUESTION)
 
 
 def no_hosts():
@@ -256,8 +249,7 @@ def list_strip():
 
 
 def help_glyph():
-    c = disc(BRAND_BLUE_LIGHT, BRAND_BLUE, BRAND_BLUE_DARK)
-    c.stamp(QUESTION, {"W": WHITE})
+    c = badge(BRAND_BLUE_LIGHT, BRAND_BLUE, BRAND_BLUE_DARK, QUESTION)
     return beside(c, etched(c))
 
 
@@ -308,13 +300,13 @@ def splash():
 
 
 def main():
-    out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
-    write(os.path.join(out, "pellar.ico"), ico_bytes([app_icon(16), app_icon(32)]))
-    write(os.path.join(out, "list_images.bmp"), bmp_bytes(list_strip()))
-    write(os.path.join(out, "help_glyph.bmp"), bmp_bytes(help_glyph()))
-    write(os.path.join(out, "about_logo.bmp"), bmp_bytes(about_logo()))
-    write(os.path.join(out, "splash.ppm"), ppm_bytes(splash()))
+    save(sys.argv[1], {
+        "pellar.ico": ico_bytes([app_icon(16), app_icon(32)]),
+        "list_images.bmp": bmp_bytes(list_strip()),
+        "help_glyph.bmp": bmp_bytes(help_glyph()),
+        "about_logo.bmp": bmp_bytes(about_logo()),
+        "splash.ppm": ppm_bytes(splash()),
+    })
 
 
 if __name__ == "__main__":

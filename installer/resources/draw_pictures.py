@@ -14,8 +14,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
 from picture_kit import (  # noqa: E402
-    BRAND_BLUE, BRAND_BLUE_LIGHT, SPLASH_BLUE, WHITE, Canvas, Circle, Polygon, Rect, beside,
-    bmp_bytes, draw_mark, etched, ico_bytes, lettering, mix, text_width, vertical, write)
+    BRAND_BLUE, BRAND_BLUE_LIGHT, SPLASH_BLUE, WHITE, Canvas, Polygon, Rect, beside,
+    bmp_bytes, draw_mark, etched, ico_bytes, lettering, mix, save, text_width, vertical)
 
 GREEN = (34, 150, 44)
 GREEN_DARK = (10, 86, 20)
@@ -76,11 +76,11 @@ def directory_glyph():
 
 
 def main():
-    out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
-    write(os.path.join(out, "setup.ico"), ico_bytes([setup_icon(16), setup_icon(32)]))
-    write(os.path.join(out, "intro.bmp"), bmp_bytes(intro()))
-    write(os.path.join(out, "directory_glyph.bmp"), bmp_bytes(directory_glyph()))
+    save(sys.argv[1], {
+        "setup.ico": ico_bytes([setup_icon(16), setup_icon(32)]),
+        "intro.bmp": bmp_bytes(intro()),
+        "directory_glyph.bmp": bmp_bytes(directory_glyph()),
+    })
 
 
 if __name__ == "__main__":
