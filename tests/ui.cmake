@@ -47,3 +47,8 @@ pellar_add_test(image_test SERIAL
 if(NOT PELLAR_NATIVE)
     target_include_directories(image_test PRIVATE ${pictures})
 endif()
+
+pellar_add_test(list_view_test SERIAL
+    SOURCES list_view_test.cpp
+    LIBS pellar_ui
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
