@@ -52,3 +52,16 @@ pellar_add_test(list_view_test SERIAL
     SOURCES list_view_test.cpp
     LIBS pellar_ui
     WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+
+pellar_add_test(web_browser_test SERIAL
+    SOURCES web_browser_test.cpp
+    LIBS pellar_ui
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+if(NOT PELLAR_NATIVE)
+    # Again with the browser control switched off: the host cannot make it at all.
+    add_test(NAME web_browser_without_control_test
+             COMMAND ${PELLAR_WINE_RUN} $<TARGET_FILE:web_browser_test>
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(web_browser_without_control_test PROPERTIES
+        ENVIRONMENT "WINEDLLOVERRIDES=ieframe=" RESOURCE_LOCK wineprefix TIMEOUT 300)
+endif()
