@@ -17,3 +17,51 @@ pellar_add_test(control_test SERIAL
 pellar_add_test(date_time_test NATIVE
     SOURCES date_time_test.cpp
     LIBS pellar_text)
+
+# List views, pictures and the embedded browser on real windows. The wrapper takes the screenshots
+# the tests ask for (list_view.png, image.png, web_browser.png in build/win/tests).
+
+# The picture test's JPEG (the splash picture's size, kept as RCDATA like the program's) and
+# bitmap, drawn at build time.
+if(NOT PELLAR_NATIVE)
+    enable_language(RC)
+    find_program(PELLAR_CONVERT convert REQUIRED)
+    set(pictures ${CMAKE_CURRENT_BINARY_DIR}/pictures)
+    add_custom_command(
+        OUTPUT ${pictures}/image_test_splash.jpg ${pictures}/image_test_logo.bmp
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${pictures}
+        # Dark blue with a yellow disc and a white block.
+        COMMAND ${PELLAR_CONVERT} -size 400x206 "xc:#002D66" -fill "#FFD200" -draw "circle 100,103 100,43"
+                -fill white -draw "rectangle 220,50 370,156" -quality 90 ${pictures}/image_test_splash.jpg
+        # A blue block on a magenta ground, the colour that turns transparent.
+        COMMAND ${PELLAR_CONVERT} -size 48x32 xc:magenta -fill "#0050A0" -draw "rectangle 8,6 40,26"
+                -type TrueColor BMP3:${pictures}/image_test_logo.bmp
+        VERBATIM)
+    set_source_files_properties(image_test.rc PROPERTIES
+        OBJECT_DEPENDS "${pictures}/image_test_splash.jpg;${pictures}/image_test_logo.bmp")
+endif()
+pellar_add_test(image_test SERIAL
+    SOURCES image_test.cpp image_test.rc
+    LIBS pellar_ui
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+if(NOT PELLAR_NATIVE)
+    target_include_directories(image_test PRIVATE ${pictures})
+endif()
+
+pellar_add_test(list_view_test SERIAL
+    SOURCES list_view_test.cpp
+    LIBS pellar_ui
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+
+pellar_add_test(web_browser_test SERIAL
+    SOURCES web_browser_test.cpp
+    LIBS pellar_ui
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+if(NOT PELLAR_NATIVE)
+    # Again with the browser control switched off: the host cannot make it at all.
+    add_test(NAME web_browser_without_control_test
+             COMMAND ${PELLAR_WINE_RUN} $<TARGET_FILE:web_browser_test>
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(web_browser_without_control_test PROPERTIES
+        ENVIRONMENT "WINEDLLOVERRIDES=ieframe=" RESOURCE_LOCK wineprefix TIMEOUT 300)
+endif()
