@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +15,19 @@
 #include "pump.h"
 #include "ui/application.h"
 #include "ui/timer.h"
+
+// Freed memory is overwritten at once, as a checking heap does: code that goes on with an object
+// after a handler freed it fails loudly instead of reading what happened to be left there.
+void* operator new(size_t size) {
+    if (void* p = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    std::memset(p, 0xDD, HeapSize(GetProcessHeap(), 0, p));
+    HeapFree(GetProcessHeap(), 0, p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -321,6 +336,53 @@ TEST_F(TrayFixture, ARightClickPopsUpTheMenuOnRelease) {
     EXPECT_TRUE(closer.sawMenu);
     EXPECT_EQ(menu.PopupComponent, tray.get());
     EXPECT_EQ(log.events, (Events{"down R +right", "up R +right"}));  // no click when the menu showed
+}
+
+// Picks a menu item by its underlined letter as soon as the menu shows.
+struct MenuChooser {
+    char key;
+    ui::Timer timer{20, true};
+    explicit MenuChooser(char k) : key(k) {
+        timer.OnTimer = [this](ui::Timer&) {
+            HWND menu = FindWindowA("#32768", nullptr);
+            if (menu && IsWindowVisible(menu)) PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(key), 0);
+        };
+    }
+};
+
+TEST_F(TrayFixture, AHandlerThatFreesTheTrayEndsItsCallbackCleanly) {
+    // The Exit item of a tray menu, or any event handler, may free the tray icon: nothing of it
+    // may be used after the handler returns.
+    const struct {
+        const char* what;
+        std::vector<UINT> messages;
+        bool exitIsDefault;
+        bool freeOnClick;
+    } cases[] = {
+        {"Exit chosen from the menu", {WM_RBUTTONDOWN, WM_RBUTTONUP}, false, false},
+        {"Exit as the default item of a double click", {WM_LBUTTONDBLCLK}, true, false},
+        {"a click handler", {WM_LBUTTONDOWN, WM_LBUTTONUP}, false, true},
+    };
+    for (const auto& c : cases) {
+        tray = std::make_unique<TTrayIcon>();
+        tray->ShellNotify = [this](DWORD message, NOTIFYICONDATAA* data) {
+            calls.push_back({message, *data, GetCurrentThreadId()});
+            return TRUE;
+        };
+        ui::PopupMenu menu;
+        menu.Add("&Show");
+        menu.Add("E&xit", [&](ui::MenuItem&) { tray.reset(); }).Default = c.exitIsDefault;
+        tray->SetPopupMenu(&menu);
+        if (c.freeOnClick) tray->OnClick = [&](TTrayIcon&, ui::MouseButton, ui::ShiftState, int, int) { tray.reset(); };
+        Show();
+        MenuChooser chooser('x');
+        const HWND window = tray->WindowHandle();
+        for (UINT m : c.messages) SendMessageA(window, WM_TRAY_CALLBACK, 0, m);
+        EXPECT_EQ(tray, nullptr) << c.what;
+        EXPECT_EQ(Requests(), "D") << c.what;  // freed once, the icon taken away once
+        EXPECT_FALSE(IsWindow(window)) << c.what;
+        EXPECT_EQ(menu.PopupComponent, nullptr) << c.what;
+    }
 }
 
 TEST_F(TrayFixture, NoMenuMeansARightClick) {
