@@ -10,6 +10,7 @@
 #include "ui/cursors.h"
 #include "ui/graphics.h"
 #include "ui/image_list.h"
+#include "ui/unique_handle.h"
 
 namespace {
 
@@ -277,17 +278,20 @@ void TRellCustomConsole::SyncLayout() {
     layout_.BlinkPhase = blinkPhase_;
 }
 
+// Measuring needs the console's fonts, not its window: the screen's device context measures
+// alike. The canvas goes first, so the context is given back with what the canvas saved put back.
+void TRellCustomConsole::Measuring(const std::function<void()>& measure) {
+    ui::UniqueScreenDc dc(GetDC(nullptr));
+    ui::Canvas device(dc.Get());
+    Canvas canvas(device, imageList_);
+    layout_.Canvas = &canvas;
+    SyncLayout();
+    measure();
+    layout_.Canvas = nullptr;
+}
+
 void TRellCustomConsole::Measure(TMessageNode& line) {
-    HDC dc = GetDC(Handle());
-    {
-        ui::Canvas device(dc);
-        Canvas canvas(device, imageList_);
-        layout_.Canvas = &canvas;
-        SyncLayout();
-        layout_.LayoutLine(line, 0, false);
-        layout_.Canvas = nullptr;
-    }
-    ReleaseDC(Handle(), dc);
+    Measuring([&] { layout_.LayoutLine(line, 0, false); });
 }
 
 void TRellCustomConsole::Paint(ui::Canvas& device) {
@@ -408,17 +412,8 @@ void TRellCustomConsole::ScrollTo(int position) {
 }
 
 void TRellCustomConsole::VScroll(int request) {
-    int rowHeight;
-    {
-        HDC dc = GetDC(Handle());
-        ui::Canvas device(dc);
-        Canvas canvas(device, imageList_);
-        layout_.Canvas = &canvas;
-        layout_.Font = Font().Data();
-        rowHeight = layout_.DefaultRowHeight();
-        layout_.Canvas = nullptr;
-        ReleaseDC(Handle(), dc);
-    }
+    int rowHeight = 0;
+    Measuring([&] { rowHeight = layout_.DefaultRowHeight(); });
     auto clamp = [this](int v) { return std::clamp(v, 0, maxScroll_); };
     auto trackPos = [this] {
         SCROLLINFO si{};

@@ -190,6 +190,7 @@ private:
     class Canvas;
 
     void SyncLayout();
+    void Measuring(const std::function<void()>& measure);
     void Measure(TMessageNode& line);
     void ForgetLine(TMessageNode* line);
     void FreeLine(TMessageNode* line);

@@ -15,9 +15,45 @@
 #include "ui/image_list.h"
 #include "test_form.h"
 
+// The program's own import of ReleaseDC, through which every call of the console goes.
+extern "C" int(WINAPI* releaseDcImport)(HWND, HDC) __asm__("__imp__ReleaseDC@8");
+
 namespace {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+// Watches every device context the program gives back while it lives: a canvas still open on one
+// has a saved state on it, which it would later put back into a context that is no longer ours.
+class ReleaseWatch {
+public:
+    ReleaseWatch() { Swap(&Watch); }
+    ~ReleaseWatch() { Swap(original_); }
+    ReleaseWatch(const ReleaseWatch&) = delete;
+    ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+
+    static inline int released = 0;
+    static inline int releasedWithStateSaved = 0;
+
+private:
+    using Release = int(WINAPI*)(HWND, HDC);
+    static int WINAPI Watch(HWND window, HDC dc) {
+        const int level = SaveDC(dc);  // one above the states saved on it already
+        RestoreDC(dc, level);
+        ++released;
+        if (level > 1) ++releasedWithStateSaved;
+        return original_(window, dc);
+    }
+    void Swap(Release next) {
+        DWORD protection;
+        VirtualProtect(&releaseDcImport, sizeof releaseDcImport, PAGE_READWRITE, &protection);
+        Release previous = releaseDcImport;
+        releaseDcImport = next;
+        VirtualProtect(&releaseDcImport, sizeof releaseDcImport, protection, &protection);
+        if (next == &Watch) original_ = previous;
+        released = releasedWithStateSaved = 0;
+    }
+    static inline Release original_ = nullptr;
+};
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -240,6 +276,15 @@ TEST_F(ConsoleTest, ScrollBarRequests) {
         EXPECT_EQ(si.nMax, maxScroll);
         EXPECT_EQ(si.nPos, maxScroll - c.to);
     }
+}
+
+TEST_F(ConsoleTest, ScrollingAndMeasuringGiveTheirDeviceContextsBackClean) {
+    AddLines(40);
+    ReleaseWatch watch;
+    for (int i = 0; i < 50; ++i) SendMessageA(console->Handle(), WM_VSCROLL, i % 2 ? SB_LINEDOWN : SB_LINEUP, 0);
+    console->Add("measured as it is added");
+    EXPECT_GE(ReleaseWatch::released, 51);
+    EXPECT_EQ(ReleaseWatch::releasedWithStateSaved, 0);
 }
 
 TEST_F(ConsoleTest, LimitAtTheBottomAndScrolledUp) {
