@@ -47,7 +47,7 @@ void PutOnClipboard(HWND owner, const std::string& text) {
 }  // namespace
 
 // The layout's canvas over a device context and the console's image list.
-class TRellCustomConsole::Canvas : public TConsoleCanvas {
+class TRellCustomConsole::Canvas : public ConsoleCanvas {
 public:
     Canvas(ui::Canvas& canvas, ui::ImageList* images) : c_(canvas), images_(images) {}
 
@@ -59,11 +59,11 @@ public:
         c_.Font.Assign(Font);
         return c_.TextHeight(text);
     }
-    void FillRect(const TRect& r) override {
+    void FillRect(const Rect& r) override {
         c_.BrushColor = BrushColor;
         c_.FillRect(RECT{r.Left, r.Top, r.Right, r.Bottom});
     }
-    void TextRect(const TRect& r, int x, int y, std::string_view text) override {
+    void TextRect(const Rect& r, int x, int y, std::string_view text) override {
         c_.Font.Assign(Font);
         c_.BrushColor = BrushColor;
         c_.TextRect(RECT{r.Left, r.Top, r.Right, r.Bottom}, x, y, text);
@@ -228,7 +228,7 @@ void TRellCustomConsole::DoTextAdded() {
 // on it along: no later mouse move may reach a freed element.
 void TRellCustomConsole::ForgetLine(TMessageNode* line) {
     auto& rects = layout_.LinkRects;
-    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const TLinkRect& r) { return r.Link->Line == line; }),
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const LinkRect& r) { return r.Link->Line == line; }),
                 rects.end());
     if (hovered_ && hovered_->Line == line) {
         hovered_ = nullptr;
@@ -489,8 +489,8 @@ void TRellCustomConsole::MouseMove(ui::ShiftState shift, int x, int y) {
         return;
     }
     TMessageElement* link = nullptr;
-    for (const TLinkRect& r : layout_.LinkRects) {
-        if (r.Rect.Left <= x && x < r.Rect.Right && r.Rect.Top <= y && y < r.Rect.Bottom) {
+    for (const LinkRect& r : layout_.LinkRects) {
+        if (r.Bounds.Contains({x, y})) {
             link = r.Link;
             break;
         }
@@ -523,11 +523,11 @@ void TRellCustomConsole::SetHoveredLink(TMessageElement* link) {
     if (hovered_) {
         SetCursor(nullptr);
         SetHint(savedHint_);
-        TConsoleLayout::ResetLine(*hovered_->Line);
+        ConsoleLayout::ResetLine(*hovered_->Line);
     }
     hovered_ = link;
     if (link) {
-        TConsoleLayout::ResetLine(*link->Line);
+        ConsoleLayout::ResetLine(*link->Line);
         SetCursor(ui::HandCursor());
         savedHint_ = Hint();
         if (!link->Hint.empty()) SetHint(link->Hint);
@@ -579,7 +579,7 @@ void TRellCustomConsole::BlinkTick() {
 // ---- properties ----
 
 void TRellCustomConsole::ResetAllLines() {
-    for (TMessageNode* line = lines_.Newest(); line; line = line->Older) TConsoleLayout::ResetLine(*line);
+    for (TMessageNode* line = lines_.Newest(); line; line = line->Older) ConsoleLayout::ResetLine(*line);
 }
 
 void TRellCustomConsole::FontChanged() {

@@ -68,8 +68,8 @@ void TIcon::LoadFromStream(Stream& stream) {
     auto entries = ParseIconFile(image);
     if (!entries) throw EInvalidGraphic();
     const IconFileEntry& e = (*entries)[ChooseIconEntry(*entries, GetSystemMetrics(SM_CXICON))];
-    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()) + e.offset, e.size, TRUE,
-                                            0x00030000, e.width, e.height, LR_DEFAULTCOLOR);
+    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()) + e.Offset, e.Size, TRUE,
+                                            0x00030000, e.Width, e.Height, LR_DEFAULTCOLOR);
     if (!handle) throw EInvalidGraphic();
     Replace(handle, std::move(image));
 }
@@ -102,9 +102,9 @@ std::string TIcon::ImageFromHandle() const {
     for (size_t i = 0; i < colours.size(); ++i) {
         bool transparent = (andBits[i] & 0xFFFFFF) != 0;
         if (transparent)
-            picture.pixels[i] = 0;
+            picture.Pixels[i] = 0;
         else if (!hasAlpha)
-            picture.pixels[i] |= 0xFF000000;
+            picture.Pixels[i] |= 0xFF000000;
     }
     return EncodeIconFile({picture});
 }

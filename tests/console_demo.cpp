@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         // The mouse rests on the link "here": hover font, hand cursor and the link's tooltip.
         for (const auto& r : console.LinkRects()) {
             if (r.Link->Name != "refreshhosts") continue;
-            POINT pt{(r.Rect.Left + r.Rect.Right) / 2, (r.Rect.Top + r.Rect.Bottom) / 2};
+            POINT pt{(r.Bounds.Left + r.Bounds.Right) / 2, (r.Bounds.Top + r.Bounds.Bottom) / 2};
             ClientToScreen(console.Handle(), &pt);
             SetCursorPos(pt.x, pt.y);
             break;

@@ -94,7 +94,7 @@ protected:
         return out;
     }
     int RowHeight() const { return console->Lines().Newest()->Height; }
-    const TLinkRect* RectOf(const std::string& name) const {
+    const LinkRect* RectOf(const std::string& name) const {
         for (const auto& r : console->LinkRects())
             if (r.Link->Name == name) return &r;
         return nullptr;
@@ -311,9 +311,9 @@ TEST_F(ConsoleTest, LimitAtTheBottomAndScrolledUp) {
 TEST_F(ConsoleTest, LinkHoverAndClick) {
     console->SetHint("the log");
     console->Add("click <a name=\"refreshhosts\" params=\"p\" hint=\"Click here to refresh the host list\">here</a> now");
-    const TLinkRect* r = RectOf("refreshhosts");
+    const LinkRect* r = RectOf("refreshhosts");
     ASSERT_NE(r, nullptr);
-    const int x = (r->Rect.Left + r->Rect.Right) / 2, y = (r->Rect.Top + r->Rect.Bottom) / 2;
+    const int x = (r->Bounds.Left + r->Bounds.Right) / 2, y = (r->Bounds.Top + r->Bounds.Bottom) / 2;
     MoveTo(x, y);
     TLinkInformation info = console->LinkInformation();
     EXPECT_TRUE(info.Active);
@@ -363,9 +363,9 @@ TEST_F(ConsoleTest, FreedLinesTakeTheirLinksAlong) {
         console->SetHint("own");
         TMessageNode* line = console->Add("<a name=gone hint=tip>link</a>");
         console->Add("newer");
-        const TLinkRect* r = RectOf("gone");
+        const LinkRect* r = RectOf("gone");
         ASSERT_NE(r, nullptr) << c.how;
-        const int x = r->Rect.Left + 2, y = r->Rect.Top + 2;
+        const int x = r->Bounds.Left + 2, y = r->Bounds.Top + 2;
         console->BeginUpdate();  // no repaint yet: only the freeing itself may drop the link
         MoveTo(x, y);
         ASSERT_TRUE(console->LinkInformation().Active) << c.how;

@@ -29,7 +29,7 @@ IconPicture DrawPicture(int size) {
             double u = static_cast<double>(y) / size, v = std::fabs(dx) / size;
             bool head = u > 0.18 && u < 0.5 && v < (u - 0.18) * 1.0;
             bool shaft = u >= 0.45 && u < 0.82 && v < 0.09;
-            p.pixels[static_cast<size_t>(y) * size + x] = head || shaft ? 0xFFFFFFFF : kGreen;
+            p.Pixels[static_cast<size_t>(y) * size + x] = head || shaft ? 0xFFFFFFFF : kGreen;
         }
     }
     return p;
