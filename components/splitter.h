@@ -31,7 +31,7 @@ public:
 
     // A bar that was not yet on an edge gets 3 pixels across and, without controls, the control
     // just beyond its edge as ControlFirst.
-    void SetAlign(Alignment align);
+    void SetAlign(Alignment align) override;
 
     // Least distance of the bar's top (left) edge from the parent's top (left), and of its bottom
     // (right) edge from the parent's bottom (right).
