@@ -139,31 +139,14 @@ TMessageNode* TRellCustomConsole::Add(const std::string& text, TMessageNode* aft
     BeginUpdate();
     TMessageNode* line = nullptr;
     try {
-        // 2.
         auto node = std::make_unique<TMessageNode>();
         node->Time = ui::Now();
         node->Elements = ParseLine(text, node.get());
         line = lines_.Insert(std::move(node), after);
         changed_ = true;
-        // 3.
         if (detectURLs) MakeURLLinks(*line);
-        // 4.
         Measure(*line);
-        const int h = line->Height + lineSpacing_;
-        // 5. Scrolled up, the view keeps showing the same lines; at the bottom the new line
-        // slides in from below.
-        if (scrollPos_ > 0) {
-            if (scrollTarget_ == scrollPos_) scrollTarget_ += h;
-            scrollPos_ += h;
-            maxScroll_ += h;
-        } else if (scrolling_.SmoothScrolling()) {
-            scrollPos_ = h;
-            scrollTarget_ = 0;
-        }
-        // 6.
-        scrollPos_ = std::min(scrollPos_, maxScroll_);
-        scrollTarget_ = std::min(scrollTarget_, maxScroll_);
-        // 7.
+        ScrollForNewLine(line->Height + lineSpacing_);
         EnforceLimit();
         ++addedCount_;
     } catch (...) {
@@ -172,6 +155,21 @@ TMessageNode* TRellCustomConsole::Add(const std::string& text, TMessageNode* aft
     }
     EndUpdate();
     return line;
+}
+
+// Scrolled up, the view keeps showing the same lines; at the bottom the new line slides in from
+// below, by at most what the view can scroll.
+void TRellCustomConsole::ScrollForNewLine(int height) {
+    if (scrollPos_ > 0) {
+        if (scrollTarget_ == scrollPos_) scrollTarget_ += height;
+        scrollPos_ += height;
+        maxScroll_ += height;
+    } else if (scrolling_.SmoothScrolling()) {
+        scrollPos_ = height;
+        scrollTarget_ = 0;
+    }
+    scrollPos_ = std::min(scrollPos_, maxScroll_);
+    scrollTarget_ = std::min(scrollTarget_, maxScroll_);
 }
 
 void TRellCustomConsole::ChangeLine(TMessageNode* line, const std::string& text, bool newTimestamp) {
@@ -294,21 +292,35 @@ void TRellCustomConsole::Measure(TMessageNode& line) {
     Measuring([&] { layout_.LayoutLine(line, 0, false); });
 }
 
+void TRellCustomConsole::ClampScroll() {
+    scrollPos_ = std::clamp(scrollPos_, 0, maxScroll_);
+    scrollTarget_ = std::clamp(scrollTarget_, 0, maxScroll_);
+}
+
 void TRellCustomConsole::Paint(ui::Canvas& device) {
     Canvas canvas(device, imageList_);
     layout_.Canvas = &canvas;
     SyncLayout();
+    ClampScroll();
+    PaintLines(canvas);
+    changed_ = false;
+    UpdateScrollBar(layout_.DefaultRowHeight());
+    layout_.Canvas = nullptr;
+    if (!lines_.Newest()) {
+        hovered_ = nullptr;
+        SetCursor(nullptr);
+    }
+    ScrollStep();  // smooth scrolling moves one step per paint
+}
+
+// Every line is measured where needed and visited; only those overlapping the client area are
+// drawn. The position counts pixels scrolled up from the newest line.
+void TRellCustomConsole::PaintLines(ConsoleCanvas& canvas) {
     const int width = layout_.ClientWidth, height = layout_.ClientHeight;
-    // 1.
-    scrollPos_ = std::clamp(scrollPos_, 0, maxScroll_);
-    scrollTarget_ = std::clamp(scrollTarget_, 0, maxScroll_);
-    // 2. The position counts pixels scrolled up from the newest line.
     int bottom = height + scrollPos_;
-    // 3.
     layout_.BlinkVisible = false;
     layout_.ClearLinkRects();
     const int usable = layout_.Usable();
-    // 4. Every line is visited; only those overlapping the client area are drawn.
     canvas.BrushColor = Color();
     for (TMessageNode* line = lines_.Newest(); line; line = line->Older) {
         if (line->Height == 0 || line->LaidOutWidth != usable) layout_.LayoutLine(*line, 0, false);
@@ -320,33 +332,20 @@ void TRellCustomConsole::Paint(ui::Canvas& device) {
             canvas.FillRect({0, bottom, width, bottom + lineSpacing_});
         }
     }
-    // 5. Above the oldest line.
+    // The space above the oldest line.
     if (bottom > 0) {
         canvas.BrushColor = Color();
         canvas.FillRect({0, 0, width, bottom});
     }
-    // 6.
-    changed_ = false;
-    UpdateScrollBar(layout_.DefaultRowHeight());
-    layout_.Canvas = nullptr;
-    // 7.
-    if (!lines_.Newest()) {
-        hovered_ = nullptr;
-        SetCursor(nullptr);
-    }
-    // 8.
-    ScrollStep();
 }
 
 void TRellCustomConsole::UpdateScrollBar(int rowHeight) {
-    // 1. The view goes up until the oldest line's first row sits at the bottom.
+    // The view goes up until the oldest line's first row sits at the bottom.
     int total = 0;
     for (const TMessageNode* line = lines_.Newest(); line; line = line->Older) total += line->Height + lineSpacing_;
     maxScroll_ = std::max(0, total - rowHeight);
-    // 2.
-    scrollPos_ = std::clamp(scrollPos_, 0, maxScroll_);
-    scrollTarget_ = std::clamp(scrollTarget_, 0, maxScroll_);
-    // 3. The thumb sits at the bottom when the newest line is shown.
+    ClampScroll();
+    // The thumb sits at the bottom when the newest line is shown.
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;

@@ -194,6 +194,9 @@ private:
     void Measure(TMessageNode& line);
     void ForgetLine(TMessageNode* line);
     void FreeLine(TMessageNode* line);
+    void ScrollForNewLine(int height);
+    void ClampScroll();
+    void PaintLines(ConsoleCanvas& canvas);
     void EnforceLimit();
     void DoTextAdded();
     void UpdateScrollBar(int rowHeight);

@@ -50,6 +50,7 @@ private:
     void NewRow();
     void StartRow();
     void PlaceWord(TMessageElement& e, const std::string& text);
+    void DrawWord(TMessageElement& e, const std::string& text);
     void Image(TMessageElement& e);
     void Column(TMessageElement& e);
     void Rule(TMessageElement& e);
@@ -75,33 +76,29 @@ private:
 };
 
 void ConsoleLayout::Pass::Run() {
-    // 1. A measuring pass starts the rows again; drawing uses the rows measured.
+    // A measuring pass starts the rows again; drawing uses the rows measured.
     defaultRow_ = l_.DefaultRowHeight();
     if (!draw_ || line_.RowHeights.empty()) line_.RowHeights.assign(1, defaultRow_);
-    // 2.
     row_ = 0;
     wrapIndent_ = l_.LeftMargin;
     rowStart_ = l_.LeftMargin;
     c_.Font = l_.Font;
     c_.BrushColor = l_.Color;
-    // 3.
     if (l_.LeftMargin > 0) {
         x_ = l_.LeftMargin;
         Fill(0, y_, l_.LeftMargin, y_ + line_.RowHeights[0]);
     } else {
         x_ = 0;
     }
-    // 4. An empty line is one empty row.
+    // An empty line is one empty row.
     if (line_.Elements.empty()) NewRow();
-    // 5.
     if (l_.IndentType == itHanging) wrapIndent_ = std::clamp(l_.IndentAmount, -kMaxCoordinate, kMaxCoordinate);
     rowStarted_ = true;
-    // 6.
     for (TMessageElement& e : line_.Elements) {
         e.Selected = false;
         Element(e);
     }
-    // 7. The rest of the last row; a trailing break adds no empty row.
+    // The rest of the last row; a trailing break adds no empty row.
     if (row_ < static_cast<int>(line_.RowHeights.size()) && x_ < l_.ClientWidth)
         Fill(x_, y_, l_.ClientWidth, y_ + line_.RowHeights[row_]);
     line_.LaidOutWidth = usable_;
@@ -201,40 +198,41 @@ void ConsoleLayout::Pass::StartRow() {
 }
 
 void ConsoleLayout::Pass::PlaceWord(TMessageElement& e, const std::string& text) {
-    // 1. Measured once; the sizes stay with the element until its line is reset.
+    // Measured once; the sizes stay with the element until its line is reset.
     if (e.Width == 0) e.Width = c_.TextWidth(text);
     if (e.Height == 0) e.Height = c_.TextHeight(text);
-    // 2. The height counts on this row even when the word then wraps.
+    // The height counts on this row even when the word then wraps.
     RecordRow(e);
-    // 3. Wrap, unless the word is wider than a whole row anyway.
+    // Wrap, unless the word is wider than a whole row anyway.
     if (x_ + e.Width >= usable_ && e.Width < usable_) {
         NewRow();
         RecordRow(e);
         if (e.Kind == nkSpace) return;  // a space does not start a wrapped row
     }
-    // 4.
     StartRow();
-    // 5.
-    if (draw_) {
-        const int rowHeight = RowHeight();
-        Rect r{x_, y_, x_ + e.Width, y_ + rowHeight};
-        if (!links_.empty() && RowVisible(r.Top, r.Bottom)) l_.RegisterLinkRect(r, links_.back());
-        const bool selected = l_.IsNodeSelected(e, r);
-        const ui::Color textColor = c_.Font.Color, brush = c_.BrushColor;
-        if (selected) {
-            c_.Font.Color = l_.Color;
-            c_.BrushColor = ui::clHighlight;
-        }
-        if (e.Blink && RowVisible(r.Top, r.Bottom)) l_.BlinkVisible = true;
-        if (e.Blink && l_.BlinkTimerEnabled && l_.BlinkPhase)
-            c_.FillRect(r);
-        else
-            c_.TextRect(r, x_, y_ + rowHeight - e.Height, text);
-        c_.Font.Color = textColor;
-        c_.BrushColor = brush;
-    }
-    // 6.
+    if (draw_) DrawWord(e, text);
     x_ += e.Width;
+}
+
+// Bottom-aligned in its row; selected, it is drawn in the background colour on the highlight;
+// blinking, it is hidden in the off phase.
+void ConsoleLayout::Pass::DrawWord(TMessageElement& e, const std::string& text) {
+    const int rowHeight = RowHeight();
+    Rect r{x_, y_, x_ + e.Width, y_ + rowHeight};
+    if (!links_.empty() && RowVisible(r.Top, r.Bottom)) l_.RegisterLinkRect(r, links_.back());
+    const bool selected = l_.IsNodeSelected(e, r);
+    const ui::Color textColor = c_.Font.Color, brush = c_.BrushColor;
+    if (selected) {
+        c_.Font.Color = l_.Color;
+        c_.BrushColor = ui::clHighlight;
+    }
+    if (e.Blink && RowVisible(r.Top, r.Bottom)) l_.BlinkVisible = true;
+    if (e.Blink && l_.BlinkTimerEnabled && l_.BlinkPhase)
+        c_.FillRect(r);
+    else
+        c_.TextRect(r, x_, y_ + rowHeight - e.Height, text);
+    c_.Font.Color = textColor;
+    c_.BrushColor = brush;
 }
 
 void ConsoleLayout::Pass::Image(TMessageElement& e) {
