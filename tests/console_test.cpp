@@ -15,6 +15,8 @@
 #include "ui/image_list.h"
 #include "test_form.h"
 
+using test_support::PumpUntil;
+
 // The program's own import of ReleaseDC, through which every call of the console goes.
 extern "C" int(WINAPI* releaseDcImport)(HWND, HDC) __asm__("__imp__ReleaseDC@8");
 
@@ -100,6 +102,19 @@ protected:
         return nullptr;
     }
     void MoveTo(int x, int y, WPARAM keys = 0) { SendMessageA(console->Handle(), WM_MOUSEMOVE, keys, At(x, y)); }
+    // Smooth-scrolls to a position and follows the view there message by message (each paint
+    // takes one step): every position it stood at, the first one included. Gives up after 20 s
+    // with the last position reached.
+    std::vector<int> FollowScroll(int target) {
+        std::vector<int> positions{console->ScrollPos()};
+        console->ScrollTo(target);
+        const DWORD start = GetTickCount();
+        while (console->ScrollPos() != target && GetTickCount() - start < 20000) {
+            ui::Application::Get().HandleMessage();
+            if (console->ScrollPos() != positions.back()) positions.push_back(console->ScrollPos());
+        }
+        return positions;
+    }
 
     static TestForm* form_;
     std::unique_ptr<TRellConsole> console;
@@ -200,29 +215,19 @@ TEST_F(ConsoleTest, ScrolledUpKeepsTheViewAndReportsIt) {
 TEST_F(ConsoleTest, NewLineSlidesInFromBelow) {
     console->Scrolling().SetSmoothScrolling(true);
     AddLines(20);
-    PumpFor(300);
-    ASSERT_EQ(console->ScrollPos(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return console->ScrollPos() == 0; }));
     console->Add("slides in");
     EXPECT_EQ(console->ScrollTarget(), 0);
     EXPECT_GT(console->ScrollPos(), 0);
-    DWORD start = GetTickCount();
-    while (console->ScrollPos() != 0 && GetTickCount() - start < 3000) PumpFor(10);
-    EXPECT_EQ(console->ScrollPos(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return console->ScrollPos() == 0; }));
 }
 
 TEST_F(ConsoleTest, SmoothScrollAcceleratesAndSlowsDown) {
     console->Scrolling().SetSmoothScrolling(true);
     AddLines(60);
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntil([&] { return console->ScrollPos() == 0; }));
     ASSERT_GT(console->MaxScroll(), 300);
-    std::vector<int> positions{console->ScrollPos()};
-    console->ScrollTo(300);
-    DWORD start = GetTickCount();
-    while (console->ScrollPos() != 300 && GetTickCount() - start < 5000) {
-        if (console->ScrollPos() != positions.back()) positions.push_back(console->ScrollPos());
-        ui::Application::Get().HandleMessage();
-    }
-    positions.push_back(console->ScrollPos());
+    std::vector<int> positions = FollowScroll(300);
     ASSERT_EQ(positions.back(), 300);  // exactly the target
     std::vector<int> steps;
     for (size_t i = 1; i < positions.size(); ++i) steps.push_back(positions[i] - positions[i - 1]);
@@ -232,15 +237,7 @@ TEST_F(ConsoleTest, SmoothScrollAcceleratesAndSlowsDown) {
     EXPECT_LE(steps.back(), 2);
 
     // A short way: speed 1 all along (the rest never leaves the deceleration range).
-    positions.assign(1, console->ScrollPos());
-    console->ScrollTo(290);
-    start = GetTickCount();
-    while (console->ScrollPos() != 290 && GetTickCount() - start < 3000) {
-        if (console->ScrollPos() != positions.back()) positions.push_back(console->ScrollPos());
-        ui::Application::Get().HandleMessage();
-    }
-    positions.push_back(console->ScrollPos());
-    EXPECT_EQ(positions, (std::vector<int>{300, 299, 298, 297, 296, 295, 294, 293, 292, 291, 290}));
+    EXPECT_EQ(FollowScroll(290), (std::vector<int>{300, 299, 298, 297, 296, 295, 294, 293, 292, 291, 290}));
 }
 
 TEST_F(ConsoleTest, ScrollBarRequests) {

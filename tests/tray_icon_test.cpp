@@ -49,7 +49,16 @@ void Load(TIcon& icon, uint32_t colour) {
     icon.LoadFromStream(s);
 }
 
-using test_support::PumpFor;
+using test_support::PumpUntil;
+
+// Waits for a timer of twice the animation's interval, started now: a frame that was due would
+// have come before it.
+void WaitPastAFrame(const TTrayIcon& tray) {
+    bool fired = false;
+    ui::Timer sentinel(2u * tray.Interval, true);
+    sentinel.OnTimer = [&](ui::Timer&) { fired = true; };
+    ASSERT_TRUE(PumpUntil([&] { return fired; }));
+}
 
 class TrayFixture : public ::testing::Test {
 protected:
@@ -191,7 +200,7 @@ TEST_F(TrayFixture, AShellRestartAddsTheIconAgain) {
     Show();
     // The shell announces a new notification area to every top-level window.
     PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    for (int i = 0; i < 100 && calls.empty(); ++i) PumpFor(20);
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }));
     EXPECT_EQ(Requests(), "DA");
     EXPECT_TRUE(tray->InTray());
     // An inactive icon stays away.
@@ -443,9 +452,8 @@ TEST_F(TrayFixture, AnimationCyclesTheFramesOnTheMainThread) {
     EXPECT_EQ(tray->FrameIndex(), 0);
     ASSERT_EQ(Requests(), "M");
     EXPECT_EQ(seen[0].record.hIcon, tray->Icons().Get(0)->Handle());
-    PumpFor(500);
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }));
     Requests();
-    ASSERT_GE(seen.size(), 4u);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].message, DWORD(NIM_MODIFY));
         EXPECT_EQ(seen[i].record.hIcon, tray->Icons().Get(static_cast<int>((i + 1) % 3))->Handle()) << i;
@@ -454,7 +462,7 @@ TEST_F(TrayFixture, AnimationCyclesTheFramesOnTheMainThread) {
     // While the icon is not in the notification area the frames stand still.
     tray->SetActive(false);
     Requests();
-    PumpFor(200);
+    WaitPastAFrame(*tray);
     EXPECT_EQ(Requests(), "");
     tray->SetActive(true);
     EXPECT_EQ(Requests().substr(0, 2), "DA");
@@ -462,7 +470,7 @@ TEST_F(TrayFixture, AnimationCyclesTheFramesOnTheMainThread) {
     EXPECT_EQ(tray->FrameIndex(), 0);
     ASSERT_EQ(Requests(), "M");
     EXPECT_EQ(seen[0].record.hIcon, tray->Icon().Handle());
-    PumpFor(200);
+    WaitPastAFrame(*tray);
     EXPECT_EQ(Requests(), "");
     // Emptying the frames ends an animation.
     tray->SetAnimated(true);
