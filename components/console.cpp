@@ -10,6 +10,7 @@
 #include "ui/cursors.h"
 #include "ui/graphics.h"
 #include "ui/image_list.h"
+#include "ui/unique_handle.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void PutOnClipboard(HWND owner, const std::string& text) {
 }  // namespace
 
 // The layout's canvas over a device context and the console's image list.
-class TRellCustomConsole::Canvas : public TConsoleCanvas {
+class TRellCustomConsole::Canvas : public ConsoleCanvas {
 public:
     Canvas(ui::Canvas& canvas, ui::ImageList* images) : c_(canvas), images_(images) {}
 
@@ -58,11 +59,11 @@ public:
         c_.Font.Assign(Font);
         return c_.TextHeight(text);
     }
-    void FillRect(const TRect& r) override {
+    void FillRect(const Rect& r) override {
         c_.BrushColor = BrushColor;
         c_.FillRect(RECT{r.Left, r.Top, r.Right, r.Bottom});
     }
-    void TextRect(const TRect& r, int x, int y, std::string_view text) override {
+    void TextRect(const Rect& r, int x, int y, std::string_view text) override {
         c_.Font.Assign(Font);
         c_.BrushColor = BrushColor;
         c_.TextRect(RECT{r.Left, r.Top, r.Right, r.Bottom}, x, y, text);
@@ -138,31 +139,14 @@ TMessageNode* TRellCustomConsole::Add(const std::string& text, TMessageNode* aft
     BeginUpdate();
     TMessageNode* line = nullptr;
     try {
-        // 2.
         auto node = std::make_unique<TMessageNode>();
         node->Time = ui::Now();
         node->Elements = ParseLine(text, node.get());
         line = lines_.Insert(std::move(node), after);
         changed_ = true;
-        // 3.
         if (detectURLs) MakeURLLinks(*line);
-        // 4.
         Measure(*line);
-        const int h = line->Height + lineSpacing_;
-        // 5. Scrolled up, the view keeps showing the same lines; at the bottom the new line
-        // slides in from below.
-        if (scrollPos_ > 0) {
-            if (scrollTarget_ == scrollPos_) scrollTarget_ += h;
-            scrollPos_ += h;
-            maxScroll_ += h;
-        } else if (scrolling_.SmoothScrolling()) {
-            scrollPos_ = h;
-            scrollTarget_ = 0;
-        }
-        // 6.
-        scrollPos_ = std::min(scrollPos_, maxScroll_);
-        scrollTarget_ = std::min(scrollTarget_, maxScroll_);
-        // 7.
+        ScrollForNewLine(line->Height + lineSpacing_);
         EnforceLimit();
         ++addedCount_;
     } catch (...) {
@@ -171,6 +155,21 @@ TMessageNode* TRellCustomConsole::Add(const std::string& text, TMessageNode* aft
     }
     EndUpdate();
     return line;
+}
+
+// Scrolled up, the view keeps showing the same lines; at the bottom the new line slides in from
+// below, by at most what the view can scroll.
+void TRellCustomConsole::ScrollForNewLine(int height) {
+    if (scrollPos_ > 0) {
+        if (scrollTarget_ == scrollPos_) scrollTarget_ += height;
+        scrollPos_ += height;
+        maxScroll_ += height;
+    } else if (scrolling_.SmoothScrolling()) {
+        scrollPos_ = height;
+        scrollTarget_ = 0;
+    }
+    scrollPos_ = std::min(scrollPos_, maxScroll_);
+    scrollTarget_ = std::min(scrollTarget_, maxScroll_);
 }
 
 void TRellCustomConsole::ChangeLine(TMessageNode* line, const std::string& text, bool newTimestamp) {
@@ -227,7 +226,7 @@ void TRellCustomConsole::DoTextAdded() {
 // on it along: no later mouse move may reach a freed element.
 void TRellCustomConsole::ForgetLine(TMessageNode* line) {
     auto& rects = layout_.LinkRects;
-    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const TLinkRect& r) { return r.Link->Line == line; }),
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const LinkRect& r) { return r.Link->Line == line; }),
                 rects.end());
     if (hovered_ && hovered_->Line == line) {
         hovered_ = nullptr;
@@ -277,34 +276,51 @@ void TRellCustomConsole::SyncLayout() {
     layout_.BlinkPhase = blinkPhase_;
 }
 
+// Measuring needs the console's fonts, not its window: the screen's device context measures
+// alike. The canvas goes first, so the context is given back with what the canvas saved put back.
+void TRellCustomConsole::Measuring(const std::function<void()>& measure) {
+    ui::UniqueScreenDc dc(GetDC(nullptr));
+    ui::Canvas device(dc.Get());
+    Canvas canvas(device, imageList_);
+    layout_.Canvas = &canvas;
+    SyncLayout();
+    measure();
+    layout_.Canvas = nullptr;
+}
+
 void TRellCustomConsole::Measure(TMessageNode& line) {
-    HDC dc = GetDC(Handle());
-    {
-        ui::Canvas device(dc);
-        Canvas canvas(device, imageList_);
-        layout_.Canvas = &canvas;
-        SyncLayout();
-        layout_.LayoutLine(line, 0, false);
-        layout_.Canvas = nullptr;
-    }
-    ReleaseDC(Handle(), dc);
+    Measuring([&] { layout_.LayoutLine(line, 0, false); });
+}
+
+void TRellCustomConsole::ClampScroll() {
+    scrollPos_ = std::clamp(scrollPos_, 0, maxScroll_);
+    scrollTarget_ = std::clamp(scrollTarget_, 0, maxScroll_);
 }
 
 void TRellCustomConsole::Paint(ui::Canvas& device) {
     Canvas canvas(device, imageList_);
     layout_.Canvas = &canvas;
     SyncLayout();
+    ClampScroll();
+    PaintLines(canvas);
+    changed_ = false;
+    UpdateScrollBar(layout_.DefaultRowHeight());
+    layout_.Canvas = nullptr;
+    if (!lines_.Newest()) {
+        hovered_ = nullptr;
+        SetCursor(nullptr);
+    }
+    ScrollStep();  // smooth scrolling moves one step per paint
+}
+
+// Every line is measured where needed and visited; only those overlapping the client area are
+// drawn. The position counts pixels scrolled up from the newest line.
+void TRellCustomConsole::PaintLines(ConsoleCanvas& canvas) {
     const int width = layout_.ClientWidth, height = layout_.ClientHeight;
-    // 1.
-    scrollPos_ = std::clamp(scrollPos_, 0, maxScroll_);
-    scrollTarget_ = std::clamp(scrollTarget_, 0, maxScroll_);
-    // 2. The position counts pixels scrolled up from the newest line.
     int bottom = height + scrollPos_;
-    // 3.
     layout_.BlinkVisible = false;
     layout_.ClearLinkRects();
     const int usable = layout_.Usable();
-    // 4. Every line is visited; only those overlapping the client area are drawn.
     canvas.BrushColor = Color();
     for (TMessageNode* line = lines_.Newest(); line; line = line->Older) {
         if (line->Height == 0 || line->LaidOutWidth != usable) layout_.LayoutLine(*line, 0, false);
@@ -316,33 +332,20 @@ void TRellCustomConsole::Paint(ui::Canvas& device) {
             canvas.FillRect({0, bottom, width, bottom + lineSpacing_});
         }
     }
-    // 5. Above the oldest line.
+    // The space above the oldest line.
     if (bottom > 0) {
         canvas.BrushColor = Color();
         canvas.FillRect({0, 0, width, bottom});
     }
-    // 6.
-    changed_ = false;
-    UpdateScrollBar(layout_.DefaultRowHeight());
-    layout_.Canvas = nullptr;
-    // 7.
-    if (!lines_.Newest()) {
-        hovered_ = nullptr;
-        SetCursor(nullptr);
-    }
-    // 8.
-    ScrollStep();
 }
 
 void TRellCustomConsole::UpdateScrollBar(int rowHeight) {
-    // 1. The view goes up until the oldest line's first row sits at the bottom.
+    // The view goes up until the oldest line's first row sits at the bottom.
     int total = 0;
     for (const TMessageNode* line = lines_.Newest(); line; line = line->Older) total += line->Height + lineSpacing_;
     maxScroll_ = std::max(0, total - rowHeight);
-    // 2.
-    scrollPos_ = std::clamp(scrollPos_, 0, maxScroll_);
-    scrollTarget_ = std::clamp(scrollTarget_, 0, maxScroll_);
-    // 3. The thumb sits at the bottom when the newest line is shown.
+    ClampScroll();
+    // The thumb sits at the bottom when the newest line is shown.
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
@@ -408,17 +411,8 @@ void TRellCustomConsole::ScrollTo(int position) {
 }
 
 void TRellCustomConsole::VScroll(int request) {
-    int rowHeight;
-    {
-        HDC dc = GetDC(Handle());
-        ui::Canvas device(dc);
-        Canvas canvas(device, imageList_);
-        layout_.Canvas = &canvas;
-        layout_.Font = Font().Data();
-        rowHeight = layout_.DefaultRowHeight();
-        layout_.Canvas = nullptr;
-        ReleaseDC(Handle(), dc);
-    }
+    int rowHeight = 0;
+    Measuring([&] { rowHeight = layout_.DefaultRowHeight(); });
     auto clamp = [this](int v) { return std::clamp(v, 0, maxScroll_); };
     auto trackPos = [this] {
         SCROLLINFO si{};
@@ -494,8 +488,8 @@ void TRellCustomConsole::MouseMove(ui::ShiftState shift, int x, int y) {
         return;
     }
     TMessageElement* link = nullptr;
-    for (const TLinkRect& r : layout_.LinkRects) {
-        if (r.Rect.Left <= x && x < r.Rect.Right && r.Rect.Top <= y && y < r.Rect.Bottom) {
+    for (const LinkRect& r : layout_.LinkRects) {
+        if (r.Bounds.Contains({x, y})) {
             link = r.Link;
             break;
         }
@@ -528,11 +522,11 @@ void TRellCustomConsole::SetHoveredLink(TMessageElement* link) {
     if (hovered_) {
         SetCursor(nullptr);
         SetHint(savedHint_);
-        TConsoleLayout::ResetLine(*hovered_->Line);
+        ConsoleLayout::ResetLine(*hovered_->Line);
     }
     hovered_ = link;
     if (link) {
-        TConsoleLayout::ResetLine(*link->Line);
+        ConsoleLayout::ResetLine(*link->Line);
         SetCursor(ui::HandCursor());
         savedHint_ = Hint();
         if (!link->Hint.empty()) SetHint(link->Hint);
@@ -584,7 +578,7 @@ void TRellCustomConsole::BlinkTick() {
 // ---- properties ----
 
 void TRellCustomConsole::ResetAllLines() {
-    for (TMessageNode* line = lines_.Newest(); line; line = line->Older) TConsoleLayout::ResetLine(*line);
+    for (TMessageNode* line = lines_.Newest(); line; line = line->Older) ConsoleLayout::ResetLine(*line);
 }
 
 void TRellCustomConsole::FontChanged() {

@@ -103,9 +103,9 @@ public:
     int ScrollTarget() const { return scrollTarget_; }
     int MaxScroll() const { return maxScroll_; }
 
-    const TMessageList& Lines() const { return lines_; }
+    const MessageList& Lines() const { return lines_; }
     // Where the last paint drew links, the most recent first.
-    const std::vector<TLinkRect>& LinkRects() const { return layout_.LinkRects; }
+    const std::vector<LinkRect>& LinkRects() const { return layout_.LinkRects; }
     int LineCount() const { return lines_.Count(); }
 
     // Properties.
@@ -190,9 +190,13 @@ private:
     class Canvas;
 
     void SyncLayout();
+    void Measuring(const std::function<void()>& measure);
     void Measure(TMessageNode& line);
     void ForgetLine(TMessageNode* line);
     void FreeLine(TMessageNode* line);
+    void ScrollForNewLine(int height);
+    void ClampScroll();
+    void PaintLines(ConsoleCanvas& canvas);
     void EnforceLimit();
     void DoTextAdded();
     void UpdateScrollBar(int rowHeight);
@@ -205,9 +209,9 @@ private:
     void ResetAllLines();
     void BlinkTick();
 
-    TMessageList lines_;
-    TConsoleLayout layout_;
-    TParseOptions parseOptions_;
+    MessageList lines_;
+    ConsoleLayout layout_;
+    ParseOptions parseOptions_;
     int updateCount_ = 0;
     bool changed_ = false;
     int addedCount_ = 0;
@@ -219,7 +223,7 @@ private:
     std::string savedHint_;
     bool selecting_ = false;
     bool dragged_ = false;
-    TPoint anchor_, end_;
+    Point anchor_, end_;
     bool blinkPhase_ = false;
     ui::Timer blinkTimer_{500, true};
 

@@ -18,9 +18,9 @@ struct FontEntry {
 }  // namespace
 
 // The locals of one LayoutLine call.
-class TConsoleLayout::Pass {
+class ConsoleLayout::Pass {
 public:
-    Pass(TConsoleLayout& layout, TMessageNode& line, int y, bool draw)
+    Pass(ConsoleLayout& layout, TMessageNode& line, int y, bool draw)
         : l_(layout), c_(*layout.Canvas), line_(line), y_(y), draw_(draw), usable_(layout.Usable()) {}
 
     void Run();
@@ -50,14 +50,15 @@ private:
     void NewRow();
     void StartRow();
     void PlaceWord(TMessageElement& e, const std::string& text);
+    void DrawWord(TMessageElement& e, const std::string& text);
     void Image(TMessageElement& e);
     void Column(TMessageElement& e);
     void Rule(TMessageElement& e);
     void FontPush(const TMessageElement& e);
     void Timestamp(TMessageElement& e);
 
-    TConsoleLayout& l_;
-    TConsoleCanvas& c_;
+    ConsoleLayout& l_;
+    ConsoleCanvas& c_;
     TMessageNode& line_;
     int y_;
     const bool draw_;
@@ -74,34 +75,30 @@ private:
     std::vector<TMessageElement*> links_;
 };
 
-void TConsoleLayout::Pass::Run() {
-    // 1. A measuring pass starts the rows again; drawing uses the rows measured.
+void ConsoleLayout::Pass::Run() {
+    // A measuring pass starts the rows again; drawing uses the rows measured.
     defaultRow_ = l_.DefaultRowHeight();
     if (!draw_ || line_.RowHeights.empty()) line_.RowHeights.assign(1, defaultRow_);
-    // 2.
     row_ = 0;
     wrapIndent_ = l_.LeftMargin;
     rowStart_ = l_.LeftMargin;
     c_.Font = l_.Font;
     c_.BrushColor = l_.Color;
-    // 3.
     if (l_.LeftMargin > 0) {
         x_ = l_.LeftMargin;
         Fill(0, y_, l_.LeftMargin, y_ + line_.RowHeights[0]);
     } else {
         x_ = 0;
     }
-    // 4. An empty line is one empty row.
+    // An empty line is one empty row.
     if (line_.Elements.empty()) NewRow();
-    // 5.
     if (l_.IndentType == itHanging) wrapIndent_ = std::clamp(l_.IndentAmount, -kMaxCoordinate, kMaxCoordinate);
     rowStarted_ = true;
-    // 6.
     for (TMessageElement& e : line_.Elements) {
         e.Selected = false;
         Element(e);
     }
-    // 7. The rest of the last row; a trailing break adds no empty row.
+    // The rest of the last row; a trailing break adds no empty row.
     if (row_ < static_cast<int>(line_.RowHeights.size()) && x_ < l_.ClientWidth)
         Fill(x_, y_, l_.ClientWidth, y_ + line_.RowHeights[row_]);
     line_.LaidOutWidth = usable_;
@@ -109,7 +106,7 @@ void TConsoleLayout::Pass::Run() {
     for (int h : line_.RowHeights) line_.Height += h;
 }
 
-void TConsoleLayout::Pass::Element(TMessageElement& e) {
+void ConsoleLayout::Pass::Element(TMessageElement& e) {
     switch (e.Kind) {
     case nkText:
         PlaceWord(e, e.Text);
@@ -177,13 +174,13 @@ void TConsoleLayout::Pass::Element(TMessageElement& e) {
     }
 }
 
-void TConsoleLayout::Pass::RecordRow(TMessageElement& e) {
+void ConsoleLayout::Pass::RecordRow(TMessageElement& e) {
     e.Row = row_;
     EnsureRow();
     line_.RowHeights[row_] = std::max(line_.RowHeights[row_], e.Height);
 }
 
-void TConsoleLayout::Pass::NewRow() {
+void ConsoleLayout::Pass::NewRow() {
     int height = RowHeight();
     Fill(x_, y_, l_.ClientWidth, y_ + height);
     y_ += height;
@@ -194,50 +191,51 @@ void TConsoleLayout::Pass::NewRow() {
     ++row_;
 }
 
-void TConsoleLayout::Pass::StartRow() {
+void ConsoleLayout::Pass::StartRow() {
     if (rowStarted_) return;
     Fill(0, y_, std::max(wrapIndent_, x_), y_ + RowHeight());
     rowStarted_ = true;
 }
 
-void TConsoleLayout::Pass::PlaceWord(TMessageElement& e, const std::string& text) {
-    // 1. Measured once; the sizes stay with the element until its line is reset.
+void ConsoleLayout::Pass::PlaceWord(TMessageElement& e, const std::string& text) {
+    // Measured once; the sizes stay with the element until its line is reset.
     if (e.Width == 0) e.Width = c_.TextWidth(text);
     if (e.Height == 0) e.Height = c_.TextHeight(text);
-    // 2. The height counts on this row even when the word then wraps.
+    // The height counts on this row even when the word then wraps.
     RecordRow(e);
-    // 3. Wrap, unless the word is wider than a whole row anyway.
+    // Wrap, unless the word is wider than a whole row anyway.
     if (x_ + e.Width >= usable_ && e.Width < usable_) {
         NewRow();
         RecordRow(e);
         if (e.Kind == nkSpace) return;  // a space does not start a wrapped row
     }
-    // 4.
     StartRow();
-    // 5.
-    if (draw_) {
-        const int rowHeight = RowHeight();
-        TRect r{x_, y_, x_ + e.Width, y_ + rowHeight};
-        if (!links_.empty() && RowVisible(r.Top, r.Bottom)) l_.RegisterLinkRect(r, links_.back());
-        const bool selected = l_.IsNodeSelected(e, r);
-        const ui::Color textColor = c_.Font.Color, brush = c_.BrushColor;
-        if (selected) {
-            c_.Font.Color = l_.Color;
-            c_.BrushColor = ui::clHighlight;
-        }
-        if (e.Blink && RowVisible(r.Top, r.Bottom)) l_.BlinkVisible = true;
-        if (e.Blink && l_.BlinkTimerEnabled && l_.BlinkPhase)
-            c_.FillRect(r);
-        else
-            c_.TextRect(r, x_, y_ + rowHeight - e.Height, text);
-        c_.Font.Color = textColor;
-        c_.BrushColor = brush;
-    }
-    // 6.
+    if (draw_) DrawWord(e, text);
     x_ += e.Width;
 }
 
-void TConsoleLayout::Pass::Image(TMessageElement& e) {
+// Bottom-aligned in its row; selected, it is drawn in the background colour on the highlight;
+// blinking, it is hidden in the off phase.
+void ConsoleLayout::Pass::DrawWord(TMessageElement& e, const std::string& text) {
+    const int rowHeight = RowHeight();
+    Rect r{x_, y_, x_ + e.Width, y_ + rowHeight};
+    if (!links_.empty() && RowVisible(r.Top, r.Bottom)) l_.RegisterLinkRect(r, links_.back());
+    const bool selected = l_.IsNodeSelected(e, r);
+    const ui::Color textColor = c_.Font.Color, brush = c_.BrushColor;
+    if (selected) {
+        c_.Font.Color = l_.Color;
+        c_.BrushColor = ui::clHighlight;
+    }
+    if (e.Blink && RowVisible(r.Top, r.Bottom)) l_.BlinkVisible = true;
+    if (e.Blink && l_.BlinkTimerEnabled && l_.BlinkPhase)
+        c_.FillRect(r);
+    else
+        c_.TextRect(r, x_, y_ + rowHeight - e.Height, text);
+    c_.Font.Color = textColor;
+    c_.BrushColor = brush;
+}
+
+void ConsoleLayout::Pass::Image(TMessageElement& e) {
     if (!c_.HasImages()) return;
     const int w = c_.ImageWidth(), h = c_.ImageHeight();
     if (x_ + w >= usable_ && w < usable_) NewRow();
@@ -267,7 +265,7 @@ void TConsoleLayout::Pass::Image(TMessageElement& e) {
     x_ += w;
 }
 
-void TConsoleLayout::Pass::Column(TMessageElement& e) {
+void ConsoleLayout::Pass::Column(TMessageElement& e) {
     const int spot = std::min(e.Number, kMaxCoordinate);
     if (spot <= x_) return;
     RecordRow(e);
@@ -277,7 +275,7 @@ void TConsoleLayout::Pass::Column(TMessageElement& e) {
     }
     StartRow();
     if (draw_) {
-        TRect r{x_, y_, spot, y_ + RowHeight()};
+        Rect r{x_, y_, spot, y_ + RowHeight()};
         const bool selected = l_.IsNodeSelected(e, r);
         const ui::Color brush = c_.BrushColor;
         c_.BrushColor = selected ? ui::clHighlight : l_.Color;
@@ -287,7 +285,7 @@ void TConsoleLayout::Pass::Column(TMessageElement& e) {
     x_ = spot;
 }
 
-void TConsoleLayout::Pass::Rule(TMessageElement& e) {
+void ConsoleLayout::Pass::Rule(TMessageElement& e) {
     if (x_ > 0) {
         const int height = RowHeight();
         Fill(x_, y_, l_.ClientWidth, y_ + height);
@@ -314,7 +312,7 @@ void TConsoleLayout::Pass::Rule(TMessageElement& e) {
     rowStarted_ = false;
 }
 
-void TConsoleLayout::Pass::FontPush(const TMessageElement& e) {
+void ConsoleLayout::Pass::FontPush(const TMessageElement& e) {
     PushFont();
     if (e.HasFace) c_.Font.Name = e.Face;
     if (e.Size > 0) c_.Font.Size = std::min(e.Size, kMaxFontSize);
@@ -325,7 +323,7 @@ void TConsoleLayout::Pass::FontPush(const TMessageElement& e) {
     if (e.BackColor != kKeepColor) c_.BrushColor = e.BackColor;
 }
 
-void TConsoleLayout::Pass::Timestamp(TMessageElement& e) {
+void ConsoleLayout::Pass::Timestamp(TMessageElement& e) {
     if (l_.TimestampVisible) {
         std::string text = (l_.FormatTimestamp ? l_.FormatTimestamp(line_.Time) : std::string()) + " ";
         PlaceWord(e, text);
@@ -333,7 +331,7 @@ void TConsoleLayout::Pass::Timestamp(TMessageElement& e) {
     if (l_.IndentType == itTimestamp) wrapIndent_ = x_;
 }
 
-int TConsoleLayout::DefaultRowHeight() {
+int ConsoleLayout::DefaultRowHeight() {
     ui::FontData saved = Canvas->Font;
     Canvas->Font = Font;
     int height = Canvas->TextHeight("[") + 2;
@@ -341,18 +339,18 @@ int TConsoleLayout::DefaultRowHeight() {
     return height;
 }
 
-void TConsoleLayout::LayoutLine(TMessageNode& line, int y, bool draw) { Pass(*this, line, y, draw).Run(); }
+void ConsoleLayout::LayoutLine(TMessageNode& line, int y, bool draw) { Pass(*this, line, y, draw).Run(); }
 
-bool TConsoleLayout::IsNodeSelected(TMessageElement& e, const TRect& r) const {
+bool ConsoleLayout::IsNodeSelected(TMessageElement& e, const Rect& r) const {
     e.Selected = false;
     if (!SelectionDragged || e.NoSelect) return false;
-    auto inRow = [&](const TPoint& p) { return r.Top <= p.Y && p.Y < r.Bottom; };
+    auto inRow = [&](const Point& p) { return r.Top <= p.Y && p.Y < r.Bottom; };
     bool selected;
     if (inRow(Anchor) && inRow(End)) {
         selected = r.Right > std::min(Anchor.X, End.X) && r.Left <= std::max(Anchor.X, End.X);
     } else {
-        const TPoint& upper = Anchor.Y < End.Y ? Anchor : End;
-        const TPoint& lower = Anchor.Y < End.Y ? End : Anchor;
+        const Point& upper = Anchor.Y < End.Y ? Anchor : End;
+        const Point& lower = Anchor.Y < End.Y ? End : Anchor;
         if (upper.Y < r.Top && lower.Y >= r.Bottom)
             selected = true;
         else if (inRow(upper))
@@ -366,11 +364,11 @@ bool TConsoleLayout::IsNodeSelected(TMessageElement& e, const TRect& r) const {
     return selected;
 }
 
-void TConsoleLayout::RegisterLinkRect(const TRect& r, TMessageElement* link) {
+void ConsoleLayout::RegisterLinkRect(const Rect& r, TMessageElement* link) {
     LinkRects.insert(LinkRects.begin(), {r, link});
 }
 
-void TConsoleLayout::ResetLine(TMessageNode& line) {
+void ConsoleLayout::ResetLine(TMessageNode& line) {
     for (TMessageElement& e : line.Elements) {
         e.Width = 0;
         e.Height = 0;
@@ -379,7 +377,7 @@ void TConsoleLayout::ResetLine(TMessageNode& line) {
     line.LaidOutWidth = 0;
 }
 
-std::string SelectedText(const TMessageList& lines, const std::function<std::string(double time)>& formatTimestamp) {
+std::string SelectedText(const MessageList& lines, const std::function<std::string(double time)>& formatTimestamp) {
     std::vector<std::string> pieces;
     for (const TMessageNode* line = lines.Oldest(); line; line = line->Newer) {
         std::string piece;

@@ -7,34 +7,27 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "components/console_markup.h"
 #include "ui/color.h"
 #include "ui/font.h"
-
-struct TRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
-struct TPoint {
-    int X = 0, Y = 0;
-};
 
 enum TIndentType { itNone, itHanging, itTimestamp };
 
 // What the layout measures and draws with. Font and BrushColor are the current state; every
 // drawing call uses them.
-class TConsoleCanvas {
+class ConsoleCanvas {
 public:
-    virtual ~TConsoleCanvas() = default;
+    virtual ~ConsoleCanvas() = default;
 
     ui::FontData Font;  // Font.Color is the text colour
     ui::Color BrushColor = ui::clWindow;
 
     virtual int TextWidth(std::string_view text) = 0;
     virtual int TextHeight(std::string_view text) = 0;
-    virtual void FillRect(const TRect& r) = 0;
+    virtual void FillRect(const Rect& r) = 0;
     // Text at (x, y), clipped to r, on the brush colour over the whole of r.
-    virtual void TextRect(const TRect& r, int x, int y, std::string_view text) = 0;
+    virtual void TextRect(const Rect& r, int x, int y, std::string_view text) = 0;
     // A line one pixel high in the text colour from x1 up to, not including, x2.
     virtual void HorizontalLine(int x1, int x2, int y) = 0;
 
@@ -46,15 +39,15 @@ public:
     virtual void DrawImage(int x, int y, int index) = 0;
 };
 
-struct TLinkRect {
-    TRect Rect;
+struct LinkRect {
+    Rect Bounds;
     TMessageElement* Link;  // the nkLinkStart the drawn piece belongs to
 };
 
 // One console's layout: its look, the state that drawing shows, and what a paint leaves behind.
-class TConsoleLayout {
+class ConsoleLayout {
 public:
-    TConsoleCanvas* Canvas = nullptr;
+    ConsoleCanvas* Canvas = nullptr;
 
     // Look.
     ui::FontData Font;
@@ -74,13 +67,13 @@ public:
     // State shown by drawing.
     const TMessageElement* HoveredLink = nullptr;
     bool SelectionDragged = false;  // a selection is being dragged between Anchor and End
-    TPoint Anchor, End;
+    Point Anchor, End;
     bool BlinkTimerEnabled = false;
     bool BlinkPhase = false;  // true: blinking elements are hidden now
 
     // Left behind by drawing.
     bool BlinkVisible = false;
-    std::vector<TLinkRect> LinkRects;  // the most recently registered first
+    std::vector<LinkRect> LinkRects;  // the most recently registered first
 
     int Usable() const { return ClientWidth - RightMargin; }
     // The height of a row without anything taller in it: text height of "[" plus 2.
@@ -90,8 +83,8 @@ public:
     // of the last measuring.
     void LayoutLine(TMessageNode& line, int y, bool draw);
     // The selection test for an element drawn in r; sets its Selected flag.
-    bool IsNodeSelected(TMessageElement& element, const TRect& r) const;
-    void RegisterLinkRect(const TRect& r, TMessageElement* link);
+    bool IsNodeSelected(TMessageElement& element, const Rect& r) const;
+    void RegisterLinkRect(const Rect& r, TMessageElement* link);
     void ClearLinkRects() { LinkRects.clear(); }
     // Forgets every measurement of a line, so it is measured again (another link font).
     static void ResetLine(TMessageNode& line);
@@ -102,4 +95,4 @@ private:
 
 // The text a drag selection copies: the selected elements of every line, oldest first, with
 // CR LF between the pieces of lines; leading empty pieces and trailing line breaks dropped.
-std::string SelectedText(const TMessageList& lines, const std::function<std::string(double time)>& formatTimestamp);
+std::string SelectedText(const MessageList& lines, const std::function<std::string(double time)>& formatTimestamp);

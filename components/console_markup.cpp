@@ -8,7 +8,7 @@
 
 // ---- line list ----
 
-TMessageNode* TMessageList::Insert(std::unique_ptr<TMessageNode> line, TMessageNode* after) {
+TMessageNode* MessageList::Insert(std::unique_ptr<TMessageNode> line, TMessageNode* after) {
     TMessageNode* node = line.release();
     if (!after) {
         node->Older = newest_;
@@ -29,7 +29,7 @@ TMessageNode* TMessageList::Insert(std::unique_ptr<TMessageNode> line, TMessageN
     return node;
 }
 
-std::unique_ptr<TMessageNode> TMessageList::Remove(TMessageNode* line) {
+std::unique_ptr<TMessageNode> MessageList::Remove(TMessageNode* line) {
     if (line->Older)
         line->Older->Newer = line->Newer;
     else
@@ -43,7 +43,7 @@ std::unique_ptr<TMessageNode> TMessageList::Remove(TMessageNode* line) {
     return std::unique_ptr<TMessageNode>(line);
 }
 
-void TMessageList::Clear() {
+void MessageList::Clear() {
     while (oldest_) Remove(oldest_);
 }
 
@@ -154,12 +154,12 @@ Attributes ParseAttributes(std::string_view text) {
 // The parser of one line: the counters and the chain being built.
 class LineParser {
 public:
-    LineParser(TMessageNode* line, const TParseOptions& options) : line_(line), options_(options) {}
+    LineParser(TMessageNode* line, const ParseOptions& options) : line_(line), options_(options) {}
 
     std::vector<TMessageElement> Parse(std::string_view text);
 
 private:
-    TMessageElement& NewElement(TNodeKind kind);
+    TMessageElement& NewElement(NodeKind kind);
     void AddText(std::string_view text);
     size_t ReadEntity(std::string_view text, size_t i);
     size_t ReadTag(std::string_view text, size_t i);
@@ -170,7 +170,7 @@ private:
     void FontPush(const Attributes& attributes);
 
     TMessageNode* line_;
-    const TParseOptions& options_;
+    const ParseOptions& options_;
     std::vector<TMessageElement> chain_;
     int preDepth_ = 0;
     int blinkDepth_ = 0;
@@ -199,7 +199,7 @@ std::vector<TMessageElement> LineParser::Parse(std::string_view text) {
     return std::move(chain_);
 }
 
-TMessageElement& LineParser::NewElement(TNodeKind kind) {
+TMessageElement& LineParser::NewElement(NodeKind kind) {
     TMessageElement& e = chain_.emplace_back();
     e.Line = line_;
     e.Kind = kind;
@@ -379,13 +379,13 @@ std::string Copy(std::string_view s, size_t position, size_t count) {
 
 }  // namespace
 
-std::vector<TMessageElement> ParseLine(std::string_view text, TMessageNode* line, const TParseOptions& options) {
+std::vector<TMessageElement> ParseLine(std::string_view text, TMessageNode* line, const ParseOptions& options) {
     return LineParser(line, options).Parse(text);
 }
 
 ui::Color ParseColorValue(std::string_view value) {
     std::string text(value);
-    // "#RRGGBB" is the web's order; the framework's hexadecimal colours are "$BBGGRR".
+    // "#RRGGBB" is the web's order; the colour reader's hexadecimal "$BBGGRR" puts blue first.
     if (!text.empty() && text[0] == '#') text = "$" + Copy(value, 6, 2) + Copy(value, 4, 2) + Copy(value, 2, 2);
     return ui::StringToColor(text).value_or(kKeepColor);
 }
@@ -412,7 +412,7 @@ void MakeURLLinks(TMessageNode& line) {
             chain.push_back(std::move(e));
             continue;
         }
-        auto derived = [&](TNodeKind k) {
+        auto derived = [&](NodeKind k) {
             TMessageElement n;
             n.Line = &line;
             n.Kind = k;

@@ -13,7 +13,7 @@
 #include "ui/color.h"
 #include "ui/font.h"
 
-enum TNodeKind : std::uint8_t {
+enum NodeKind : std::uint8_t {
     nkText = 0,
     nkStyleOn = 1,
     nkStyleOff = 2,
@@ -48,7 +48,7 @@ struct TMessageElement {
     int Row = -1;     // row of the line where the layout placed it
     int Width = 0;    // measured size; 0 = not measured yet
     int Height = 0;
-    TNodeKind Kind = nkText;
+    NodeKind Kind = nkText;
     ui::FontStyles Styles = 0;  // nkStyleOn, nkStyleOff
 
     // Payload by kind.
@@ -77,12 +77,12 @@ struct TMessageNode {
 };
 
 // The console's lines, newest first, doubly linked. Owns its lines.
-class TMessageList {
+class MessageList {
 public:
-    TMessageList() = default;
-    ~TMessageList() { Clear(); }
-    TMessageList(const TMessageList&) = delete;
-    TMessageList& operator=(const TMessageList&) = delete;
+    MessageList() = default;
+    ~MessageList() { Clear(); }
+    MessageList(const MessageList&) = delete;
+    MessageList& operator=(const MessageList&) = delete;
 
     TMessageNode* Newest() const { return newest_; }
     TMessageNode* Oldest() const { return oldest_; }
@@ -100,13 +100,13 @@ private:
     int count_ = 0;
 };
 
-struct TParseOptions {
+struct ParseOptions {
     bool TimestampEmptyLines = false;
     TRellConsoleWhitespace Whitespace = cwsCollapseOutsidePRE;
 };
 
 // Parses one line of mark-up into a new element chain whose elements belong to `line`.
-std::vector<TMessageElement> ParseLine(std::string_view text, TMessageNode* line, const TParseOptions& options);
+std::vector<TMessageElement> ParseLine(std::string_view text, TMessageNode* line, const ParseOptions& options);
 
 // Turns every text element that starts with "http://", "mailto:" or "news://" into a link.
 void MakeURLLinks(TMessageNode& line);

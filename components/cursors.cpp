@@ -1,27 +1,14 @@
-#include "components/cursors.h"
-
-#include <map>
+// The components' two cursors, kept in the program's resources (resources/components.rc), become
+// screen cursors kHandCursor and kDragCursor before the program's main code runs.
+#include "ui/cursors.h"
 
 namespace {
 
-std::map<int, HCURSOR>& Table() {
-    static std::map<int, HCURSOR> table;
-    return table;
-}
-
-// Registers the two cursors before the program's main code runs.
-const bool registered = [] {
+const bool kRegistered = [] {
     HINSTANCE module = GetModuleHandleA(nullptr);
-    SetScreenCursor(crHandCursor, LoadCursorA(module, "UI_HANDCUR"));
-    SetScreenCursor(crDragCursor, LoadCursorA(module, "UI_DRAGCUR"));
+    ui::SetScreenCursor(ui::kHandCursor, LoadCursorA(module, "UI_HANDCUR"));
+    ui::SetScreenCursor(ui::kDragCursor, LoadCursorA(module, "UI_DRAGCUR"));
     return true;
 }();
 
 }  // namespace
-
-HCURSOR ScreenCursor(int id) {
-    auto it = Table().find(id);
-    return it == Table().end() ? nullptr : it->second;
-}
-
-void SetScreenCursor(int id, HCURSOR cursor) { Table()[id] = cursor; }

@@ -7,19 +7,6 @@
 
 namespace {
 
-// The two bitmaps GetIconInfo hands out, which the caller must delete.
-struct IconBitmaps {
-    ICONINFO info{};
-    bool ok = false;
-    explicit IconBitmaps(HICON icon) { ok = GetIconInfo(icon, &info) != 0; }
-    ~IconBitmaps() {
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-    }
-    IconBitmaps(const IconBitmaps&) = delete;
-    IconBitmaps& operator=(const IconBitmaps&) = delete;
-};
-
 // Rows [firstRow, firstRow + height) of a bitmap as 32-bit pixels, top row first.
 std::vector<uint32_t> ReadPixels(HDC dc, HBITMAP bitmap, int width, int fullHeight, int firstRow, int height) {
     BITMAPINFO bi{};
@@ -68,8 +55,8 @@ void TIcon::LoadFromStream(Stream& stream) {
     auto entries = ParseIconFile(image);
     if (!entries) throw EInvalidGraphic();
     const IconFileEntry& e = (*entries)[ChooseIconEntry(*entries, GetSystemMetrics(SM_CXICON))];
-    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()) + e.offset, e.size, TRUE,
-                                            0x00030000, e.width, e.height, LR_DEFAULTCOLOR);
+    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()) + e.Offset, e.Size, TRUE,
+                                            0x00030000, e.Width, e.Height, LR_DEFAULTCOLOR);
     if (!handle) throw EInvalidGraphic();
     Replace(handle, std::move(image));
 }
@@ -83,18 +70,20 @@ void TIcon::SaveToStream(Stream& stream) const {
 // 32-bit icon image of its own size.
 std::string TIcon::ImageFromHandle() const {
     if (!handle_) return {};
-    IconBitmaps bitmaps(handle_);
-    if (!bitmaps.ok) return {};
+    ICONINFO info{};
+    if (!GetIconInfo(handle_, &info)) return {};
+    // The two bitmaps are the caller's to delete.
+    ui::UniqueGdiObject colourBitmap(info.hbmColor), maskBitmap(info.hbmMask);
     BITMAP mask{};
-    GetObjectA(bitmaps.info.hbmMask, sizeof(mask), &mask);
+    GetObjectA(info.hbmMask, sizeof(mask), &mask);
     // A monochrome icon stacks its mask over its colours in one bitmap of double height.
-    bool mono = bitmaps.info.hbmColor == nullptr;
+    bool mono = info.hbmColor == nullptr;
     int width = mask.bmWidth, height = mono ? mask.bmHeight / 2 : mask.bmHeight;
     if (width <= 0 || height <= 0) return {};
     ui::UniqueScreenDc dc(GetDC(nullptr));
-    std::vector<uint32_t> andBits = ReadPixels(dc.Get(), bitmaps.info.hbmMask, width, mask.bmHeight, 0, height);
-    std::vector<uint32_t> colours = mono ? ReadPixels(dc.Get(), bitmaps.info.hbmMask, width, mask.bmHeight, height, height)
-                                         : ReadPixels(dc.Get(), bitmaps.info.hbmColor, width, height, 0, height);
+    std::vector<uint32_t> andBits = ReadPixels(dc.Get(), info.hbmMask, width, mask.bmHeight, 0, height);
+    std::vector<uint32_t> colours = mono ? ReadPixels(dc.Get(), info.hbmMask, width, mask.bmHeight, height, height)
+                                         : ReadPixels(dc.Get(), info.hbmColor, width, height, 0, height);
     if (andBits.empty() || colours.empty()) return {};
     bool hasAlpha = false;
     for (uint32_t c : colours) hasAlpha = hasAlpha || (c >> 24) != 0;
@@ -102,9 +91,9 @@ std::string TIcon::ImageFromHandle() const {
     for (size_t i = 0; i < colours.size(); ++i) {
         bool transparent = (andBits[i] & 0xFFFFFF) != 0;
         if (transparent)
-            picture.pixels[i] = 0;
+            picture.Pixels[i] = 0;
         else if (!hasAlpha)
-            picture.pixels[i] |= 0xFF000000;
+            picture.Pixels[i] |= 0xFF000000;
     }
     return EncodeIconFile({picture});
 }

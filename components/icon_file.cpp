@@ -24,24 +24,24 @@ uint32_t RowBytes(int width, int bitCount) { return (static_cast<uint32_t>(width
 std::string EncodePicture(const IconPicture& p) {
     std::string out;
     WriteLe(out, kBitmapHeaderSize, 4);
-    WriteLe(out, p.width, 4);
-    WriteLe(out, p.height * 2, 4);  // colour and mask bitmaps stacked
+    WriteLe(out, p.Width, 4);
+    WriteLe(out, p.Height * 2, 4);  // colour and mask bitmaps stacked
     WriteLe(out, 1, 2);             // planes
     WriteLe(out, 32, 2);            // bits per pixel
     WriteLe(out, 0, 4);             // no compression
-    WriteLe(out, RowBytes(p.width, 32) * p.height + RowBytes(p.width, 1) * p.height, 4);
+    WriteLe(out, RowBytes(p.Width, 32) * p.Height + RowBytes(p.Width, 1) * p.Height, 4);
     WriteLe(out, 0, 4);
     WriteLe(out, 0, 4);
     WriteLe(out, 0, 4);
     WriteLe(out, 0, 4);
     // Bitmaps run bottom-up.
-    for (int y = p.height - 1; y >= 0; --y)
-        for (int x = 0; x < p.width; ++x) WriteLe(out, p.pixels[static_cast<size_t>(y) * p.width + x], 4);
-    uint32_t maskRow = RowBytes(p.width, 1);
-    for (int y = p.height - 1; y >= 0; --y) {
+    for (int y = p.Height - 1; y >= 0; --y)
+        for (int x = 0; x < p.Width; ++x) WriteLe(out, p.Pixels[static_cast<size_t>(y) * p.Width + x], 4);
+    uint32_t maskRow = RowBytes(p.Width, 1);
+    for (int y = p.Height - 1; y >= 0; --y) {
         std::string row(maskRow, '\0');
-        for (int x = 0; x < p.width; ++x)
-            if ((p.pixels[static_cast<size_t>(y) * p.width + x] >> 24) == 0) row[x / 8] |= static_cast<char>(0x80 >> (x % 8));
+        for (int x = 0; x < p.Width; ++x)
+            if ((p.Pixels[static_cast<size_t>(y) * p.Width + x] >> 24) == 0) row[x / 8] |= static_cast<char>(0x80 >> (x % 8));
         out += row;
     }
     return out;
@@ -58,15 +58,15 @@ std::optional<std::vector<IconFileEntry>> ParseIconFile(const std::string& image
     for (size_t i = 0; i < count; ++i) {
         size_t at = kHeaderSize + i * kEntrySize;
         IconFileEntry e;
-        e.width = static_cast<unsigned char>(image[at]);
-        e.height = static_cast<unsigned char>(image[at + 1]);
-        if (e.width == 0) e.width = 256;
-        if (e.height == 0) e.height = 256;
-        e.bitCount = static_cast<int>(ReadLe(image, at + 6, 2));
-        e.size = ReadLe(image, at + 8, 4);
-        e.offset = ReadLe(image, at + 12, 4);
-        uint64_t end = static_cast<uint64_t>(e.offset) + e.size;
-        if (e.size == 0 || e.offset < kHeaderSize + count * kEntrySize || end > image.size()) return std::nullopt;
+        e.Width = static_cast<unsigned char>(image[at]);
+        e.Height = static_cast<unsigned char>(image[at + 1]);
+        if (e.Width == 0) e.Width = 256;
+        if (e.Height == 0) e.Height = 256;
+        e.BitCount = static_cast<int>(ReadLe(image, at + 6, 2));
+        e.Size = ReadLe(image, at + 8, 4);
+        e.Offset = ReadLe(image, at + 12, 4);
+        uint64_t end = static_cast<uint64_t>(e.Offset) + e.Size;
+        if (e.Size == 0 || e.Offset < kHeaderSize + count * kEntrySize || end > image.size()) return std::nullopt;
         entries.push_back(e);
     }
     return entries;
@@ -75,9 +75,9 @@ std::optional<std::vector<IconFileEntry>> ParseIconFile(const std::string& image
 size_t ChooseIconEntry(const std::vector<IconFileEntry>& entries, int wantedSize) {
     size_t best = 0;
     for (size_t i = 1; i < entries.size(); ++i) {
-        int distance = std::abs(entries[i].width - wantedSize);
-        int bestDistance = std::abs(entries[best].width - wantedSize);
-        if (distance < bestDistance || (distance == bestDistance && entries[i].bitCount > entries[best].bitCount))
+        int distance = std::abs(entries[i].Width - wantedSize);
+        int bestDistance = std::abs(entries[best].Width - wantedSize);
+        if (distance < bestDistance || (distance == bestDistance && entries[i].BitCount > entries[best].BitCount))
             best = i;
     }
     return best;
@@ -91,8 +91,8 @@ std::string EncodeIconFile(const std::vector<IconPicture>& pictures) {
     uint32_t offset = static_cast<uint32_t>(kHeaderSize + pictures.size() * kEntrySize);
     for (const IconPicture& p : pictures) {
         std::string bits = EncodePicture(p);
-        header += static_cast<char>(p.width >= 256 ? 0 : p.width);
-        header += static_cast<char>(p.height >= 256 ? 0 : p.height);
+        header += static_cast<char>(p.Width >= 256 ? 0 : p.Width);
+        header += static_cast<char>(p.Height >= 256 ? 0 : p.Height);
         WriteLe(header, 0, 2);  // no palette, reserved
         WriteLe(header, 1, 2);
         WriteLe(header, 32, 2);

@@ -8,11 +8,11 @@
 #include <vector>
 
 struct IconFileEntry {
-    int width = 0;   // 1 to 256
-    int height = 0;  // 1 to 256
-    int bitCount = 0;
-    uint32_t offset = 0;  // of the picture within the image
-    uint32_t size = 0;
+    int Width = 0;   // 1 to 256
+    int Height = 0;  // 1 to 256
+    int BitCount = 0;
+    uint32_t Offset = 0;  // of the picture within the image
+    uint32_t Size = 0;
 };
 
 // The directory of an icon image, or nothing when the bytes are not a whole icon image (wrong
@@ -25,9 +25,9 @@ size_t ChooseIconEntry(const std::vector<IconFileEntry>& entries, int wantedSize
 
 // One picture as 32-bit pixels 0xAARRGGBB, top row first. Alpha 0 is transparent.
 struct IconPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;
 };
 
 // An icon image of 32-bit pictures, each with the transparency mask that older systems draw by.

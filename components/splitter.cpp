@@ -39,7 +39,7 @@ void TSplitter::Paint(ui::Canvas& canvas) {
     RECT r = ClientRect();
     canvas.BrushColor = Color();
     canvas.FillRect(r);
-    if (BevelOuter == TBevel::bvRaised) DrawEdge(canvas.Handle(), &r, BDR_RAISEDINNER, BF_RECT);
+    if (BevelOuter == Bevel::Raised) DrawEdge(canvas.Handle(), &r, BDR_RAISEDINNER, BF_RECT);
 }
 
 // --- neighbours --------------------------------------------------------------------------------
@@ -78,15 +78,15 @@ void TSplitter::Notification(ui::Component* component) {
     if (component == second_) second_ = nullptr;
 }
 
-SplitRect TSplitter::BoundsInParent(HWND window) const {
+Rect TSplitter::BoundsInParent(HWND window) const {
     RECT r;
     GetWindowRect(window, &r);
     MapWindowPoints(nullptr, GetParent(Handle()), reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 ui::Control* TSplitter::FindNeighbour() const {
-    std::optional<SplitPoint> probe = NeighbourProbe(Align(), BoundsInParent(Handle()));
+    std::optional<Point> probe = NeighbourProbe(Align(), BoundsInParent(Handle()));
     if (!probe) return nullptr;
     for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (child != Handle() && BoundsInParent(child).Contains(*probe)) return FromHandle(child);
@@ -97,9 +97,9 @@ void TSplitter::SetAlign(Alignment align) {
     bool wasOnEdge = OnEdge(Align());
     Control::SetAlign(align);
     if (!wasOnEdge) {
-        SplitRect b = BoundsInParent(Handle());
-        if (align == Alignment::Top || align == Alignment::Bottom) SetBounds(b.left, b.top, b.width, 3);
-        if (align == Alignment::Left || align == Alignment::Right) SetBounds(b.left, b.top, 3, b.height);
+        Rect b = BoundsInParent(Handle());
+        if (align == Alignment::Top || align == Alignment::Bottom) SetBounds(b.Left, b.Top, b.Width(), 3);
+        if (align == Alignment::Left || align == Alignment::Right) SetBounds(b.Left, b.Top, 3, b.Height());
     }
     if (!first_ && !second_) SetControlFirst(FindNeighbour());
     UpdateCursor();
@@ -157,8 +157,8 @@ void TSplitter::MouseMove(ui::ShiftState shift, int x, int y) {
             noDrop_ = true;
             SetCursor(LoadCursor(nullptr, IDC_NO));
         } else {
-            SplitPoint p = ClampDragPoint({x, y}, down_, ClientWidth(), ClientHeight(), range_);
-            bool clamped = ResizesHeight(mode_) ? p.y != y : p.x != x;
+            Point p = ClampDragPoint({x, y}, down_, ClientWidth(), ClientHeight(), range_);
+            bool clamped = ResizesHeight(mode_) ? p.Y != y : p.X != x;
             if (clamped != noDrop_) {
                 noDrop_ = clamped;
                 if (noDrop_)
@@ -207,14 +207,14 @@ void TSplitter::StartLine() {
 }
 
 // The bar's centre line, as it would stand with the mouse at `point`, in the form's coordinates.
-void TSplitter::DrawLine(SplitPoint point) {
+void TSplitter::DrawLine(Point point) {
     POINT ends[2];
     if (ResizesHeight(mode_)) {
-        int y = point.y - down_.y + ClientHeight() / 2;
+        int y = point.Y - down_.Y + ClientHeight() / 2;
         ends[0] = {0, y};
         ends[1] = {ClientWidth(), y};
     } else {
-        int x = point.x - down_.x + ClientWidth() / 2;
+        int x = point.X - down_.X + ClientWidth() / 2;
         ends[0] = {x, 0};
         ends[1] = {x, ClientHeight()};
     }
@@ -223,9 +223,9 @@ void TSplitter::DrawLine(SplitPoint point) {
     lineCanvas_->LineTo(ends[1].x, ends[1].y);
 }
 
-void TSplitter::MoveLine(SplitPoint point) {
+void TSplitter::MoveLine(Point point) {
     if (lineDrawn_) {
-        bool same = ResizesHeight(mode_) ? point.y == lastPoint_.y : point.x == lastPoint_.x;
+        bool same = ResizesHeight(mode_) ? point.Y == lastPoint_.Y : point.X == lastPoint_.X;
         if (same) return;
         DrawLine(lastPoint_);  // XOR: drawing it again takes it away
     }
@@ -250,10 +250,10 @@ void TSplitter::StopDrag(bool apply, int x, int y) {
     if (GetCapture() == Handle()) ReleaseCapture();
     bool allow = true;
     if (apply) DoPosChanging(x, y, allow);
-    SplitPoint lastDrawn = lastPoint_;
+    Point lastDrawn = lastPoint_;
     EraseLine();
     noDrop_ = false;
-    if (apply) ApplySize(allow ? SplitPoint{x, y} : lastDrawn);
+    if (apply) ApplySize(allow ? Point{x, y} : lastDrawn);
     dragging_ = false;
     SetShowHint(savedShowHint_);
     if (keyHook_) UnhookWindowsHookEx(keyHook_);
@@ -264,7 +264,7 @@ void TSplitter::StopDrag(bool apply, int x, int y) {
     if (apply) DoPosChanged();
 }
 
-void TSplitter::ApplySize(SplitPoint point) {
+void TSplitter::ApplySize(Point point) {
     ui::Control* resized = ResizedControl();
     if (!resized) return;
     point = ClampDragPoint(point, down_, ClientWidth(), ClientHeight(), range_);
@@ -274,14 +274,14 @@ void TSplitter::ApplySize(SplitPoint point) {
     int growth = DragGrowth(mode_, point, down_, right, bottom);
     RECT parent;
     GetClientRect(GetParent(Handle()), &parent);
-    SplitRect b = BoundsInParent(resized->Handle());
+    Rect b = BoundsInParent(resized->Handle());
     ui::Control* layout = ParentControl();
     if (layout) layout->DisableAlign();
     try {
         if (ResizesHeight(mode_))
-            resized->SetBounds(b.left, b.top, b.width, ResizedControlSize(b.height, growth, parent.bottom - ClientHeight()));
+            resized->SetBounds(b.Left, b.Top, b.Width(), ResizedControlSize(b.Height(), growth, parent.bottom - ClientHeight()));
         else
-            resized->SetBounds(b.left, b.top, ResizedControlSize(b.width, growth, parent.right - ClientWidth()), b.height);
+            resized->SetBounds(b.Left, b.Top, ResizedControlSize(b.Width(), growth, parent.right - ClientWidth()), b.Height());
     } catch (...) {
         if (layout) layout->EnableAlign();
         throw;

@@ -17,7 +17,7 @@ class Canvas;
 
 class TSplitter : public ui::Control {
 public:
-    enum class TBevel { bvNone, bvRaised };
+    enum class Bevel { None, Raised };
     using MoveEvent = std::function<void(TSplitter& sender, int x, int y, bool& allowChange)>;
 
     explicit TSplitter(HWND parent, int left = 0, int top = 0, int width = 185, int height = 3);
@@ -31,13 +31,13 @@ public:
 
     // A bar that was not yet on an edge gets 3 pixels across and, without controls, the control
     // just beyond its edge as ControlFirst.
-    void SetAlign(Alignment align);
+    void SetAlign(Alignment align) override;
 
     // Least distance of the bar's top (left) edge from the parent's top (left), and of its bottom
     // (right) edge from the parent's bottom (right).
     int TopLeftLimit = 20;
     int BottomRightLimit = 20;
-    TBevel BevelOuter = TBevel::bvRaised;
+    Bevel BevelOuter = Bevel::Raised;
 
     bool Dragging() const { return dragging_; }
 
@@ -59,14 +59,14 @@ private:
     ui::Control* FindNeighbour() const;
     void SetNeighbour(ui::Control*& slot, ui::Control* control);
     void UpdateCursor();
-    SplitRect BoundsInParent(HWND window) const;
+    Rect BoundsInParent(HWND window) const;
 
     void StartLine();
-    void DrawLine(SplitPoint point);
-    void MoveLine(SplitPoint point);
+    void DrawLine(Point point);
+    void MoveLine(Point point);
     void EraseLine();
     void StopDrag(bool apply, int x, int y);
-    void ApplySize(SplitPoint point);
+    void ApplySize(Point point);
     static LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam);
 
     ui::Control* first_ = nullptr;
@@ -74,8 +74,8 @@ private:
     bool dragging_ = false;
     bool stopping_ = false;
     int mode_ = 0;
-    SplitPoint down_;
-    SplitPoint lastPoint_;  // where the drawn line stands, as a mouse point of the bar
+    Point down_;
+    Point lastPoint_;  // where the drawn line stands, as a mouse point of the bar
     bool lineDrawn_ = false;
     bool noDrop_ = false;
     DragRange range_;

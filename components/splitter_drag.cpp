@@ -26,38 +26,38 @@ int SplitterResizeMode(Alignment bar, std::optional<Alignment> first, std::optio
     return resized == bar ? mode : 0;
 }
 
-std::optional<SplitPoint> NeighbourProbe(Alignment bar, const SplitRect& b) {
+std::optional<Point> NeighbourProbe(Alignment bar, const Rect& b) {
     switch (bar) {
         case Alignment::Top:
-            return SplitPoint{b.left, b.top - 1};
+            return Point{b.Left, b.Top - 1};
         case Alignment::Bottom:
-            return SplitPoint{b.left, b.top + b.height};
+            return Point{b.Left, b.Bottom};
         case Alignment::Left:
-            return SplitPoint{b.left - 1, b.top};
+            return Point{b.Left - 1, b.Top};
         case Alignment::Right:
-            return SplitPoint{b.left + b.width, b.top};
+            return Point{b.Right, b.Top};
         default:
             return std::nullopt;
     }
 }
 
-SplitPoint ClampDragPoint(SplitPoint p, SplitPoint down, int barWidth, int barHeight, const DragRange& range) {
-    if (p.x - down.x < range.min.x)
-        p.x = down.x + range.min.x;
-    else if (p.x + barWidth - down.x > range.max.x)
-        p.x = range.max.x + down.x - barWidth;
-    if (p.y - down.y < range.min.y)
-        p.y = down.y + range.min.y;
-    else if (p.y + barHeight - down.y > range.max.y)
-        p.y = range.max.y + down.y - barHeight;
+Point ClampDragPoint(Point p, Point down, int barWidth, int barHeight, const DragRange& range) {
+    if (p.X - down.X < range.Min.X)
+        p.X = down.X + range.Min.X;
+    else if (p.X + barWidth - down.X > range.Max.X)
+        p.X = range.Max.X + down.X - barWidth;
+    if (p.Y - down.Y < range.Min.Y)
+        p.Y = down.Y + range.Min.Y;
+    else if (p.Y + barHeight - down.Y > range.Max.Y)
+        p.Y = range.Max.Y + down.Y - barHeight;
     return p;
 }
 
 int SizingLineWidth(int thickness) { return thickness < 4 ? 2 : thickness - 2; }
 
-int DragGrowth(int mode, SplitPoint point, SplitPoint down, bool rightAligned, bool bottomAligned) {
-    if (ResizesHeight(mode)) return bottomAligned ? down.y - point.y : point.y - down.y;
-    if (ResizesWidth(mode)) return rightAligned ? down.x - point.x : point.x - down.x;
+int DragGrowth(int mode, Point point, Point down, bool rightAligned, bool bottomAligned) {
+    if (ResizesHeight(mode)) return bottomAligned ? down.Y - point.Y : point.Y - down.Y;
+    if (ResizesWidth(mode)) return rightAligned ? down.X - point.X : point.X - down.X;
     return 0;
 }
 

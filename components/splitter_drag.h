@@ -5,20 +5,6 @@
 
 #include "base/geometry.h"
 
-struct SplitPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const SplitPoint&) const = default;
-};
-
-struct SplitRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool Contains(SplitPoint p) const { return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height; }
-};
-
 // Resize modes: 0 no drag; 1 the height of the first control, 2 the height of the second, 3 the
 // width of the first, 4 the width of the second. A missing control is an empty optional.
 int SplitterResizeMode(Alignment bar, std::optional<Alignment> first, std::optional<Alignment> second);
@@ -29,25 +15,25 @@ inline bool ResizesWidth(int mode) { return mode == 3 || mode == 4; }
 
 // The point just outside the bar on its aligned side, in the parent's coordinates; a control there
 // is the bar's natural first neighbour. Nothing for a bar that is not aligned to a side.
-std::optional<SplitPoint> NeighbourProbe(Alignment bar, const SplitRect& bounds);
+std::optional<Point> NeighbourProbe(Alignment bar, const Rect& bounds);
 
 // Where the bar may be dragged, in its own client coordinates: the lowest and highest position of
 // its top-left corner (min) and bottom-right corner (max).
 struct DragRange {
-    SplitPoint min;
-    SplitPoint max;
+    Point Min;
+    Point Max;
 };
 
 // The mouse point (bar client coordinates) moved so that the bar, dragged from `down`, keeps
 // inside the range.
-SplitPoint ClampDragPoint(SplitPoint point, SplitPoint down, int barWidth, int barHeight, const DragRange& range);
+Point ClampDragPoint(Point point, Point down, int barWidth, int barHeight, const DragRange& range);
 
 // Width of the inverted sizing line for a bar of that thickness.
 int SizingLineWidth(int thickness);
 
 // How much the resized control grows for a drag from `down` to `point` (clamped): towards a
 // right- or bottom-aligned control it shrinks.
-int DragGrowth(int mode, SplitPoint point, SplitPoint down, bool rightAligned, bool bottomAligned);
+int DragGrowth(int mode, Point point, Point down, bool rightAligned, bool bottomAligned);
 
 // The new size of the resized control: never 0 or less, and under the space that the parent
 // leaves beside the bar.

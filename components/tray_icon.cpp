@@ -45,7 +45,10 @@ TTrayIcon::TTrayIcon()
 }
 
 TTrayIcon::~TTrayIcon() {
+    *alive_ = false;
     destroying_ = true;
+    // The menu would otherwise name a component that no longer exists.
+    if (popupMenu_ && popupMenu_->PopupComponent == this) popupMenu_->PopupComponent = nullptr;
     enabled_ = false;
     icons_->OnChange = nullptr;
     icon_->OnChange = nullptr;
@@ -195,6 +198,8 @@ LRESULT TTrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TTrayIcon::HandleCallback(UINT mouseMessage) {
+    // Every handler may free the tray: after one has run, nothing of it is touched unless it lives.
+    const std::shared_ptr<bool> alive = alive_;
     POINT pt{};
     GetCursorPos(&pt);
     ui::ShiftState shift = GetShiftState();
@@ -202,12 +207,13 @@ void TTrayIcon::HandleCallback(UINT mouseMessage) {
     // A press marks its button pending; only a release of a pending button clicks.
     auto press = [&](ui::MouseButton button, ui::ShiftState buttonState, unsigned pending) {
         MouseDown(button, shift | buttonState, pt.x, pt.y);
-        pendingButtons_ |= pending;
+        if (*alive) pendingButtons_ |= pending;
     };
     auto release = [&](ui::MouseButton button, ui::ShiftState buttonState, unsigned pending) {
         if (pendingButtons_ & pending) {
             pendingButtons_ &= ~pending;
             DoClick(button, shift | buttonState, pt.x, pt.y);
+            if (!*alive) return;
         }
         MouseUp(button, shift | buttonState, pt.x, pt.y);
     };
@@ -223,7 +229,7 @@ void TTrayIcon::HandleCallback(UINT mouseMessage) {
         break;
     case WM_LBUTTONDBLCLK:
         DblClick();
-        MouseDown(left, shift | ui::ssDouble, pt.x, pt.y);
+        if (*alive) MouseDown(left, shift | ui::ssDouble, pt.x, pt.y);
         break;
     case WM_RBUTTONDOWN:
         press(right, ui::ssRight, kRightPending);
@@ -275,14 +281,18 @@ bool TTrayIcon::CheckMenuPopup(int x, int y) {
     popupMenu_->PopupComponent = this;
     CancelFormModes();
     SwitchToWindow(window_->Handle(), false);
+    // What waits meanwhile, and the chosen item, may free the tray (Exit does); then the
+    // callback ends here as if the menu had shown.
+    const std::shared_ptr<bool> alive = alive_;
     ui::Application::Get().ProcessMessages();
+    if (!*alive) return true;
     try {
         popupMenu_->Popup(x, y);
     } catch (...) {
-        SwitchToWindow(window_->Handle(), false);
+        if (*alive) SwitchToWindow(window_->Handle(), false);
         throw;
     }
-    SwitchToWindow(window_->Handle(), false);
+    if (*alive) SwitchToWindow(window_->Handle(), false);
     return true;
 }
 

@@ -91,6 +91,9 @@ private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleCallback(UINT mouseMessage);
 
+    // False from the start of the destructor on: a callback whose handler freed the tray (an Exit
+    // item of its menu does) looks here before it touches anything of the tray again.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<ui::HiddenWindow> window_;
     bool active_ = true;
     bool inTray_ = false;

@@ -83,3 +83,6 @@ pellar_add_test(splitter_test SERIAL
 pellar_add_test(cursors_test
     SOURCES cursors_test.cpp
     LIBS pellar_components)
+if(NOT PELLAR_NATIVE)
+    add_dependencies(cursors_test Pellar20)
+endif()

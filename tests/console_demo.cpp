@@ -1,7 +1,10 @@
 // Shows the log console with representative log lines: icons of its own drawing, colours, links,
 // wrapping and time stamps. With "--shot <file>" it points the mouse at a link, writes <file>
-// when the window has settled (the test script then takes its screenshot) and ends by itself.
+// once the new lines have slid in and the link's tooltip shows (the test script then takes its
+// screenshot), and ends when the script answers with <file>.taken.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +14,6 @@
 #include "ui/application.h"
 #include "ui/control.h"
 #include "ui/image_list.h"
-#include "ui/timer.h"
 #include "test_form.h"
 
 namespace {
@@ -130,6 +132,43 @@ const char* const kLines[] = {
     "<b>Bold</b>, <i>italic</i>, <u>underlined</u> and <font color=clPurple size=+2>larger purple</font> text.",
 };
 
+BOOL CALLBACK NoteVisibleTooltip(HWND window, LPARAM found) {
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+    return TRUE;
+}
+
+// A tooltip of this program shows on the screen.
+bool TooltipShows() {
+    bool shows = false;
+    EnumThreadWindows(GetCurrentThreadId(), NoteVisibleTooltip, reinterpret_cast<LPARAM>(&shows));
+    return shows;
+}
+
+// The mouse rests on the link "here": hover font, hand cursor and the link's tooltip.
+bool PointAtTheLink(TRellConsole& console) {
+    for (const auto& r : console.LinkRects()) {
+        if (r.Link->Name != "refreshhosts") continue;
+        POINT pt{(r.Bounds.Left + r.Bounds.Right) / 2, (r.Bounds.Top + r.Bounds.Bottom) / 2};
+        ClientToScreen(console.Handle(), &pt);
+        SetCursorPos(pt.x, pt.y);
+        return test_support::PumpUntil([&] { return console.LinkInformation().Active && TooltipShows(); });
+    }
+    return false;
+}
+
+// Tells the script that the window is ready and waits until it has taken its screenshot.
+void Pose(TRellConsole& console, const std::string& shot) {
+    if (!test_support::PumpUntil([&] { return console.ScrollPos() == 0; }) || !PointAtTheLink(console)) return;
+    if (FILE* f = std::fopen(shot.c_str(), "w")) {
+        std::fputs("ready\n", f);
+        std::fclose(f);
+    }
+    const std::string taken = shot + ".taken";
+    test_support::PumpUntil([&] { return GetFileAttributesA(taken.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,28 +205,9 @@ int main(int argc, char** argv) {
     console.Add("See http://127.0.0.1:8245/help or mailto:support@127.0.0.1 for help.", nullptr, true);
     console.EndUpdate();
 
-    ui::Timer point(1500, shot != nullptr);
-    ui::Timer ready(3500, shot != nullptr);
-    point.OnTimer = [&](ui::Timer& t) {
-        t.SetEnabled(false);
-        // The mouse rests on the link "here": hover font, hand cursor and the link's tooltip.
-        for (const auto& r : console.LinkRects()) {
-            if (r.Link->Name != "refreshhosts") continue;
-            POINT pt{(r.Rect.Left + r.Rect.Right) / 2, (r.Rect.Top + r.Rect.Bottom) / 2};
-            ClientToScreen(console.Handle(), &pt);
-            SetCursorPos(pt.x, pt.y);
-            break;
-        }
-    };
-    ready.OnTimer = [&](ui::Timer& t) {
-        t.SetEnabled(false);
-        if (FILE* f = std::fopen(shot, "w")) {
-            std::fputs("ready\n", f);
-            std::fclose(f);
-        }
-    };
-    ui::Timer quit(8000, shot != nullptr);
-    quit.OnTimer = [&](ui::Timer&) { ui::Application::Get().Terminate(); };
-    ui::Application::Get().Run();
+    if (shot)
+        Pose(console, shot);
+    else
+        ui::Application::Get().Run();
     return 0;
 }

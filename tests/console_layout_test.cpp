@@ -43,7 +43,7 @@ protected:
     }
 
     FixedCanvas canvas;
-    TConsoleLayout layout;
+    ConsoleLayout layout;
     TMessageNode line;
 };
 
@@ -179,15 +179,15 @@ TEST_F(ConsoleLayoutTest, LinksUseTheLinkFontsAndRegisterTheirPieces) {
     TMessageElement* start = &line.Elements[3];
     ASSERT_EQ(start->Kind, nkLinkStart);
     for (const auto& r : layout.LinkRects) EXPECT_EQ(r.Link, start);
-    EXPECT_EQ(layout.LinkRects[0].Rect.Left, 38);  // "text"
-    EXPECT_EQ(layout.LinkRects[2].Rect.Left, 11);  // "link"
-    EXPECT_EQ(layout.LinkRects[2].Rect.Right, 35);
+    EXPECT_EQ(layout.LinkRects[0].Bounds.Left, 38);  // "text"
+    EXPECT_EQ(layout.LinkRects[2].Bounds.Left, 11);  // "link"
+    EXPECT_EQ(layout.LinkRects[2].Bounds.Right, 35);
 
     layout.HoveredLink = start;
     Lay("x <a name=n hint=h>link text</a> y");  // a new parse: the hovered element is another one
     EXPECT_EQ(canvas.Texts[2].Font.Style, 0u);
     layout.HoveredLink = &line.Elements[3];
-    TConsoleLayout::ResetLine(line);
+    ConsoleLayout::ResetLine(line);
     layout.LayoutLine(line, 0, false);
     canvas.Reset();
     layout.LayoutLine(line, 0, true);
@@ -252,9 +252,9 @@ TEST_F(ConsoleLayoutTest, TrailingBreakAddsNoRow) {
 }
 
 TEST_F(ConsoleLayoutTest, SelectionTest) {
-    const TRect r{50, 20, 80, 35};
+    const Rect r{50, 20, 80, 35};
     const struct {
-        TPoint anchor, end;
+        Point anchor, end;
         bool selected;
     } cases[] = {
         {{10, 25}, {60, 30}, true},   // both points in the row: overlap in x
@@ -318,7 +318,7 @@ protected:
     std::string Copy() const {
         return SelectedText(lines, [](double) { return std::string("[12:00]"); });
     }
-    TMessageList lines;
+    MessageList lines;
 };
 
 TEST_F(SelectedTextTest, LinesOldestFirstWithoutTrailingBreak) {

@@ -10,14 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    TParseOptions options;
+    ParseOptions options;
     options.Whitespace = static_cast<TRellConsoleWhitespace>(data[0] % 3);
     options.TimestampEmptyLines = (data[0] & 4) != 0;
     const bool detect = (data[0] & 8) != 0;
     const int width = data[1] * 2;
     std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    TMessageList lines;
+    MessageList lines;
     auto node = std::make_unique<TMessageNode>();
     TMessageNode* line = lines.Insert(std::move(node), nullptr);
     line->Elements = ParseLine(text, line, options);
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FixedCanvas canvas;
     canvas.Images = (data[0] & 16) != 0;
-    TConsoleLayout layout;
+    ConsoleLayout layout;
     layout.Canvas = &canvas;
     layout.ClientWidth = width;
     layout.ClientHeight = 200;

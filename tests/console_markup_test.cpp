@@ -68,7 +68,7 @@ std::string Describe(const std::vector<TMessageElement>& chain) {
 
 std::string Parse(const std::string& text, TRellConsoleWhitespace ws = cwsCollapseOutsidePRE, bool tsEmpty = false) {
     TMessageNode line;
-    TParseOptions options;
+    ParseOptions options;
     options.Whitespace = ws;
     options.TimestampEmptyLines = tsEmpty;
     return Describe(ParseLine(text, &line, options));
@@ -315,7 +315,7 @@ TEST(ConsoleMarkup, OnlyWebMailAndNewsAddressesOpen) {
 }
 
 TEST(ConsoleMarkup, LineListOrder) {
-    TMessageList list;
+    MessageList list;
     auto make = [](double t) {
         auto n = std::make_unique<TMessageNode>();
         n->Time = t;

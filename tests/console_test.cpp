@@ -15,9 +15,47 @@
 #include "ui/image_list.h"
 #include "test_form.h"
 
+using test_support::PumpUntil;
+
+// The program's own import of ReleaseDC, through which every call of the console goes.
+extern "C" int(WINAPI* releaseDcImport)(HWND, HDC) __asm__("__imp__ReleaseDC@8");
+
 namespace {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+// Watches every device context the program gives back while it lives: a canvas still open on one
+// has a saved state on it, which it would later put back into a context that is no longer ours.
+class ReleaseWatch {
+public:
+    ReleaseWatch() { Swap(&Watch); }
+    ~ReleaseWatch() { Swap(original_); }
+    ReleaseWatch(const ReleaseWatch&) = delete;
+    ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+
+    static inline int released = 0;
+    static inline int releasedWithStateSaved = 0;
+
+private:
+    using Release = int(WINAPI*)(HWND, HDC);
+    static int WINAPI Watch(HWND window, HDC dc) {
+        const int level = SaveDC(dc);  // one above the states saved on it already
+        RestoreDC(dc, level);
+        ++released;
+        if (level > 1) ++releasedWithStateSaved;
+        return original_(window, dc);
+    }
+    void Swap(Release next) {
+        DWORD protection;
+        VirtualProtect(&releaseDcImport, sizeof releaseDcImport, PAGE_READWRITE, &protection);
+        Release previous = releaseDcImport;
+        releaseDcImport = next;
+        VirtualProtect(&releaseDcImport, sizeof releaseDcImport, protection, &protection);
+        if (next == &Watch) original_ = previous;
+        released = releasedWithStateSaved = 0;
+    }
+    static inline Release original_ = nullptr;
+};
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -58,12 +96,25 @@ protected:
         return out;
     }
     int RowHeight() const { return console->Lines().Newest()->Height; }
-    const TLinkRect* RectOf(const std::string& name) const {
+    const LinkRect* RectOf(const std::string& name) const {
         for (const auto& r : console->LinkRects())
             if (r.Link->Name == name) return &r;
         return nullptr;
     }
     void MoveTo(int x, int y, WPARAM keys = 0) { SendMessageA(console->Handle(), WM_MOUSEMOVE, keys, At(x, y)); }
+    // Smooth-scrolls to a position and follows the view there message by message (each paint
+    // takes one step): every position it stood at, the first one included. Gives up after 20 s
+    // with the last position reached.
+    std::vector<int> FollowScroll(int target) {
+        std::vector<int> positions{console->ScrollPos()};
+        console->ScrollTo(target);
+        const DWORD start = GetTickCount();
+        while (console->ScrollPos() != target && GetTickCount() - start < 20000) {
+            ui::Application::Get().HandleMessage();
+            if (console->ScrollPos() != positions.back()) positions.push_back(console->ScrollPos());
+        }
+        return positions;
+    }
 
     static TestForm* form_;
     std::unique_ptr<TRellConsole> console;
@@ -164,29 +215,19 @@ TEST_F(ConsoleTest, ScrolledUpKeepsTheViewAndReportsIt) {
 TEST_F(ConsoleTest, NewLineSlidesInFromBelow) {
     console->Scrolling().SetSmoothScrolling(true);
     AddLines(20);
-    PumpFor(300);
-    ASSERT_EQ(console->ScrollPos(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return console->ScrollPos() == 0; }));
     console->Add("slides in");
     EXPECT_EQ(console->ScrollTarget(), 0);
     EXPECT_GT(console->ScrollPos(), 0);
-    DWORD start = GetTickCount();
-    while (console->ScrollPos() != 0 && GetTickCount() - start < 3000) PumpFor(10);
-    EXPECT_EQ(console->ScrollPos(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return console->ScrollPos() == 0; }));
 }
 
 TEST_F(ConsoleTest, SmoothScrollAcceleratesAndSlowsDown) {
     console->Scrolling().SetSmoothScrolling(true);
     AddLines(60);
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntil([&] { return console->ScrollPos() == 0; }));
     ASSERT_GT(console->MaxScroll(), 300);
-    std::vector<int> positions{console->ScrollPos()};
-    console->ScrollTo(300);
-    DWORD start = GetTickCount();
-    while (console->ScrollPos() != 300 && GetTickCount() - start < 5000) {
-        if (console->ScrollPos() != positions.back()) positions.push_back(console->ScrollPos());
-        ui::Application::Get().HandleMessage();
-    }
-    positions.push_back(console->ScrollPos());
+    std::vector<int> positions = FollowScroll(300);
     ASSERT_EQ(positions.back(), 300);  // exactly the target
     std::vector<int> steps;
     for (size_t i = 1; i < positions.size(); ++i) steps.push_back(positions[i] - positions[i - 1]);
@@ -196,15 +237,7 @@ TEST_F(ConsoleTest, SmoothScrollAcceleratesAndSlowsDown) {
     EXPECT_LE(steps.back(), 2);
 
     // A short way: speed 1 all along (the rest never leaves the deceleration range).
-    positions.assign(1, console->ScrollPos());
-    console->ScrollTo(290);
-    start = GetTickCount();
-    while (console->ScrollPos() != 290 && GetTickCount() - start < 3000) {
-        if (console->ScrollPos() != positions.back()) positions.push_back(console->ScrollPos());
-        ui::Application::Get().HandleMessage();
-    }
-    positions.push_back(console->ScrollPos());
-    EXPECT_EQ(positions, (std::vector<int>{300, 299, 298, 297, 296, 295, 294, 293, 292, 291, 290}));
+    EXPECT_EQ(FollowScroll(290), (std::vector<int>{300, 299, 298, 297, 296, 295, 294, 293, 292, 291, 290}));
 }
 
 TEST_F(ConsoleTest, ScrollBarRequests) {
@@ -242,6 +275,15 @@ TEST_F(ConsoleTest, ScrollBarRequests) {
     }
 }
 
+TEST_F(ConsoleTest, ScrollingAndMeasuringGiveTheirDeviceContextsBackClean) {
+    AddLines(40);
+    ReleaseWatch watch;
+    for (int i = 0; i < 50; ++i) SendMessageA(console->Handle(), WM_VSCROLL, i % 2 ? SB_LINEDOWN : SB_LINEUP, 0);
+    console->Add("measured as it is added");
+    EXPECT_GE(ReleaseWatch::released, 51);
+    EXPECT_EQ(ReleaseWatch::releasedWithStateSaved, 0);
+}
+
 TEST_F(ConsoleTest, LimitAtTheBottomAndScrolledUp) {
     console->SetLimit(5);
     AddLines(6);
@@ -266,9 +308,9 @@ TEST_F(ConsoleTest, LimitAtTheBottomAndScrolledUp) {
 TEST_F(ConsoleTest, LinkHoverAndClick) {
     console->SetHint("the log");
     console->Add("click <a name=\"refreshhosts\" params=\"p\" hint=\"Click here to refresh the host list\">here</a> now");
-    const TLinkRect* r = RectOf("refreshhosts");
+    const LinkRect* r = RectOf("refreshhosts");
     ASSERT_NE(r, nullptr);
-    const int x = (r->Rect.Left + r->Rect.Right) / 2, y = (r->Rect.Top + r->Rect.Bottom) / 2;
+    const int x = (r->Bounds.Left + r->Bounds.Right) / 2, y = (r->Bounds.Top + r->Bounds.Bottom) / 2;
     MoveTo(x, y);
     TLinkInformation info = console->LinkInformation();
     EXPECT_TRUE(info.Active);
@@ -318,9 +360,9 @@ TEST_F(ConsoleTest, FreedLinesTakeTheirLinksAlong) {
         console->SetHint("own");
         TMessageNode* line = console->Add("<a name=gone hint=tip>link</a>");
         console->Add("newer");
-        const TLinkRect* r = RectOf("gone");
+        const LinkRect* r = RectOf("gone");
         ASSERT_NE(r, nullptr) << c.how;
-        const int x = r->Rect.Left + 2, y = r->Rect.Top + 2;
+        const int x = r->Bounds.Left + 2, y = r->Bounds.Top + 2;
         console->BeginUpdate();  // no repaint yet: only the freeing itself may drop the link
         MoveTo(x, y);
         ASSERT_TRUE(console->LinkInformation().Active) << c.how;

@@ -8,10 +8,10 @@
 
 #include "components/console_layout.h"
 
-class FixedCanvas : public TConsoleCanvas {
+class FixedCanvas : public ConsoleCanvas {
 public:
     struct Text {
-        TRect Rect;
+        Rect Bounds;
         int X, Y;
         std::string Value;
         ui::FontData Font;
@@ -27,7 +27,7 @@ public:
 
     bool Images = true;
     std::vector<Text> Texts;
-    std::vector<TRect> Fills;
+    std::vector<Rect> Fills;
     std::vector<Image> Drawn;
     std::vector<Line> Lines;
     ui::Color ImageBk = ui::clNone;
@@ -43,8 +43,8 @@ public:
         if (size > 1000) size = 1000;
         return size + 5;
     }
-    void FillRect(const TRect& r) override { Fills.push_back(r); }
-    void TextRect(const TRect& r, int x, int y, std::string_view text) override {
+    void FillRect(const Rect& r) override { Fills.push_back(r); }
+    void TextRect(const Rect& r, int x, int y, std::string_view text) override {
         Texts.push_back({r, x, y, std::string(text), Font, BrushColor});
     }
     void HorizontalLine(int x1, int x2, int y) override { Lines.push_back({x1, x2, y}); }

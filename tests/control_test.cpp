@@ -223,27 +223,10 @@ TEST_F(ControlTest, HintSwapsLeaveOneToolWithTheNewText) {
     EXPECT_TRUE(TipTexts(probe->Handle()).empty());
 }
 
-TEST(Cursors, OwnHandPointsWithItsFingerTip) {
-    EXPECT_NE(ui::HandCursor(), nullptr);
-    HCURSOR own = ui::OwnHandCursor();
-    ASSERT_NE(own, nullptr);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(own, &info));
-    EXPECT_FALSE(info.fIcon);
-    EXPECT_EQ(info.xHotspot, 6u);
-    EXPECT_EQ(info.yHotspot, 0u);
-    // The monochrome picture: AND mask on top, XOR mask below. The finger tip's outline is
-    // opaque black, the corner transparent, the inside of the finger white.
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, info.hbmMask);
-    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));  // AND 1: transparent
-    EXPECT_EQ(GetPixel(dc, 6, 0), RGB(0, 0, 0));        // AND 0: drawn
-    EXPECT_EQ(GetPixel(dc, 6, 32 + 0), RGB(0, 0, 0));   // XOR 0: black outline
-    EXPECT_EQ(GetPixel(dc, 6, 32 + 2), RGB(255, 255, 255));  // XOR 1: white inside
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
+TEST(Cursors, TheHandIsTheSystemsWhereItHasOne) {
+    HCURSOR system = LoadCursor(nullptr, IDC_HAND);
+    ASSERT_NE(system, nullptr);  // Wine has one, as 98 and 2000 on do
+    EXPECT_EQ(ui::HandCursor(), system);
 }
 
 TEST(Graphics, FontStylesReachTheSystemFont) {

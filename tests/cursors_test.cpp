@@ -1,8 +1,14 @@
 // The components' own cursors: in the program's resources, and registered as 14000 and 14001
-// before the program's code runs.
-#include "components/cursors.h"
+// before the program's code runs; in Pellar20.exe as in every program that links the components.
+#include "ui/cursors.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ui/unique_handle.h"
 
 namespace {
 
@@ -47,13 +53,13 @@ TEST(Cursors, BothAreRegisteredFromTheProgramsResources) {
         POINT white, black, clear;
     } cases[] = {
         // The hand points up; its hot spot is the finger tip.
-        {crHandCursor, "UI_HANDCUR", 5, 0, {5, 1}, {4, 1}, {0, 0}},
+        {ui::kHandCursor, "UI_HANDCUR", 5, 0, {5, 1}, {4, 1}, {0, 0}},
         // The arrow points up-left; a box hangs below it.
-        {crDragCursor, "UI_DRAGCUR", 0, 0, {1, 2}, {0, 0}, {20, 2}},
+        {ui::kDragCursor, "UI_DRAGCUR", 0, 0, {1, 2}, {0, 0}, {20, 2}},
     };
     for (const auto& c : cases) {
         ASSERT_NE(FindResourceA(nullptr, c.resource, reinterpret_cast<LPCSTR>(RT_GROUP_CURSOR)), nullptr) << c.resource;
-        HCURSOR cursor = ScreenCursor(c.id);
+        HCURSOR cursor = ui::ScreenCursor(c.id);
         ASSERT_NE(cursor, nullptr) << c.id;
         EXPECT_EQ(cursor, LoadCursorA(GetModuleHandleA(nullptr), c.resource)) << c.resource;
         CursorFacts f = FactsOf(cursor);
@@ -65,7 +71,30 @@ TEST(Cursors, BothAreRegisteredFromTheProgramsResources) {
         EXPECT_EQ(PixelOf(cursor, c.black.x, c.black.y), RGB(0, 0, 0)) << c.resource;
         EXPECT_EQ(PixelOf(cursor, c.clear.x, c.clear.y), RGB(128, 128, 128)) << c.resource;
     }
-    EXPECT_EQ(ScreenCursor(14002), nullptr);
+    EXPECT_EQ(ui::ScreenCursor(14002), nullptr);
+}
+
+std::string ThisFolder() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+TEST(Cursors, TheProgramHoldsBothAndRegistersThem) {
+    const std::string program = ThisFolder() + "..\\client\\Pellar20.exe";
+    ui::UniqueModule module(LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(module) << program;
+    std::ifstream file(program, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* name : {"UI_HANDCUR", "UI_DRAGCUR"}) {
+        HRSRC group = FindResourceA(module.Get(), name, reinterpret_cast<LPCSTR>(RT_GROUP_CURSOR));
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_GT(SizeofResource(module.Get(), group), 0u) << name;
+        // The start-up code that registers the cursor names it in plain text; the resources
+        // themselves spell their names in UTF-16.
+        EXPECT_NE(bytes.find(std::string(name) + '\0'), std::string::npos) << name;
+    }
 }
 
 }  // namespace

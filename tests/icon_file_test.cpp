@@ -24,15 +24,15 @@ TEST(IconFile, EncodedPicturesParseBack) {
     ASSERT_EQ(entries->size(), 2u);
     // Header, directory, then each picture: bitmap header, 32-bit pixels, 1-bit mask rows of 4 bytes.
     const uint32_t first = 40 + 16 * 16 * 4 + 16 * 4, second = 40 + 32 * 32 * 4 + 32 * 4;
-    EXPECT_EQ((*entries)[0].width, 16);
-    EXPECT_EQ((*entries)[0].bitCount, 32);
-    EXPECT_EQ((*entries)[0].offset, 6u + 2 * 16);
-    EXPECT_EQ((*entries)[0].size, first);
-    EXPECT_EQ((*entries)[1].height, 32);
-    EXPECT_EQ((*entries)[1].offset, 6u + 2 * 16 + first);
+    EXPECT_EQ((*entries)[0].Width, 16);
+    EXPECT_EQ((*entries)[0].BitCount, 32);
+    EXPECT_EQ((*entries)[0].Offset, 6u + 2 * 16);
+    EXPECT_EQ((*entries)[0].Size, first);
+    EXPECT_EQ((*entries)[1].Height, 32);
+    EXPECT_EQ((*entries)[1].Offset, 6u + 2 * 16 + first);
     EXPECT_EQ(image.size(), 6u + 2 * 16 + first + second);
     // The bitmap header counts colour and mask: twice the height.
-    EXPECT_EQ(Le32(image, (*entries)[1].offset + 8), 64u);
+    EXPECT_EQ(Le32(image, (*entries)[1].Offset + 8), 64u);
 }
 
 TEST(IconFile, RowsRunBottomUpAndTheMaskFollowsAlpha) {
@@ -80,8 +80,8 @@ TEST(IconFile, WidthZeroMeans256) {
     image[7] = 0;
     auto entries = ParseIconFile(image);
     ASSERT_TRUE(entries);
-    EXPECT_EQ((*entries)[0].width, 256);
-    EXPECT_EQ((*entries)[0].height, 256);
+    EXPECT_EQ((*entries)[0].Width, 256);
+    EXPECT_EQ((*entries)[0].Height, 256);
 }
 
 TEST(IconFile, ChoosesNearestSizeThenMostColours) {

@@ -12,7 +12,7 @@ namespace {
 std::string IconImage(uint32_t colour) {
     IconPicture p{16, 16, std::vector<uint32_t>(256)};
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x) p.pixels[y * 16 + x] = colour;
+        for (int x = 0; x < 8; ++x) p.Pixels[y * 16 + x] = colour;
     return EncodeIconFile({p});
 }
 
@@ -86,8 +86,8 @@ TEST(Icon, APictureFromAHandleSavesItsPixels) {
     const std::string image = IconImage(0xFFC03010);
     auto entries = ParseIconFile(image);
     ASSERT_TRUE(entries);
-    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())) + (*entries)[0].offset,
-                                            (*entries)[0].size, TRUE, 0x00030000, 16, 16, LR_DEFAULTCOLOR);
+    HICON handle = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())) + (*entries)[0].Offset,
+                                            (*entries)[0].Size, TRUE, 0x00030000, 16, 16, LR_DEFAULTCOLOR);
     ASSERT_NE(handle, nullptr);
     TIcon icon;
     icon.SetHandle(handle);
@@ -95,9 +95,9 @@ TEST(Icon, APictureFromAHandleSavesItsPixels) {
     auto savedEntries = ParseIconFile(saved);
     ASSERT_TRUE(savedEntries);
     ASSERT_EQ(savedEntries->size(), 1u);
-    EXPECT_EQ((*savedEntries)[0].width, 16);
+    EXPECT_EQ((*savedEntries)[0].Width, 16);
     // Same colour bits and mask as the picture it was made from.
-    EXPECT_EQ(saved.substr((*savedEntries)[0].offset), image.substr((*entries)[0].offset));
+    EXPECT_EQ(saved.substr((*savedEntries)[0].Offset), image.substr((*entries)[0].Offset));
 }
 
 TEST(Icon, AssignCopiesThePicture) {

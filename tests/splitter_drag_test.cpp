@@ -40,28 +40,28 @@ TEST(SplitterDrag, ResizeModeFollowsTheNeighboursAlignments) {
 }
 
 TEST(SplitterDrag, NeighbourIsProbedJustOutsideTheAlignedSide) {
-    const SplitRect bar{10, 20, 100, 3};
+    const Rect bar{10, 20, 110, 23};
     const struct {
         A align;
-        std::optional<SplitPoint> probe;
+        std::optional<Point> probe;
     } cases[] = {
-        {A::Top, SplitPoint{10, 19}},  {A::Bottom, SplitPoint{10, 23}}, {A::Left, SplitPoint{9, 20}},
-        {A::Right, SplitPoint{110, 20}}, {A::None, std::nullopt},        {A::Client, std::nullopt},
+        {A::Top, Point{10, 19}},  {A::Bottom, Point{10, 23}}, {A::Left, Point{9, 20}},
+        {A::Right, Point{110, 20}}, {A::None, std::nullopt},        {A::Client, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(NeighbourProbe(c.align, bar), c.probe) << static_cast<int>(c.align);
     // The probe point of a bar directly below a control lies inside that control, not outside.
-    SplitRect above{10, 0, 100, 20};
+    Rect above{10, 0, 110, 20};
     EXPECT_TRUE(above.Contains(*NeighbourProbe(A::Top, bar)));
-    EXPECT_FALSE(above.Contains(SplitPoint{10, 20}));
+    EXPECT_FALSE(above.Contains(Point{10, 20}));
 }
 
 TEST(SplitterDrag, ClampKeepsTheBarInsideTheLimits) {
     // A horizontal bar 3 high at y 200 of a 400 x 400 parent with limits of 20: its top may reach
     // parent 20 and its bottom parent 380, i.e. -180 and +180 in its own coordinates.
     const DragRange range{{20 - 50, 20 - 200}, {(400 - 20) - 50, (400 - 20) - 200}};
-    const SplitPoint down{5, 1};
+    const Point down{5, 1};
     const struct {
-        SplitPoint in, out;
+        Point in, out;
     } cases[] = {
         {{5, 1}, {5, 1}},
         {{5, -100}, {5, -100}},
@@ -74,8 +74,8 @@ TEST(SplitterDrag, ClampKeepsTheBarInsideTheLimits) {
         {{200, 1}, {35, 1}},
     };
     for (const auto& c : cases) {
-        SplitPoint got = ClampDragPoint(c.in, down, 300, 3, range);
-        EXPECT_EQ(got, c.out) << c.in.x << "," << c.in.y;
+        Point got = ClampDragPoint(c.in, down, 300, 3, range);
+        EXPECT_EQ(got, c.out) << c.in.X << "," << c.in.Y;
     }
 }
 
@@ -85,10 +85,10 @@ TEST(SplitterDrag, LineWidthFollowsTheBar) {
 }
 
 TEST(SplitterDrag, GrowthTowardsTheControlShrinksIt) {
-    const SplitPoint down{10, 10};
+    const Point down{10, 10};
     const struct {
         int mode;
-        SplitPoint to;
+        Point to;
         bool right, bottom;
         int growth;
     } cases[] = {
@@ -102,7 +102,7 @@ TEST(SplitterDrag, GrowthTowardsTheControlShrinksIt) {
         {0, {99, 99}, false, false, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DragGrowth(c.mode, c.to, down, c.right, c.bottom), c.growth) << c.mode << " " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(DragGrowth(c.mode, c.to, down, c.right, c.bottom), c.growth) << c.mode << " " << c.to.X << "," << c.to.Y;
 }
 
 TEST(SplitterDrag, NewSizeStaysPositiveAndInsideTheSpace) {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "pump.h"
 #include "ui/application.h"
 
 namespace {
@@ -22,6 +26,14 @@ public:
         args.Text = "splitter test";
         CreateHandle("PellarSplitterTestForm", args);
         SetColor(ui::clWhite);
+    }
+    // The keys released while the form had the keyboard.
+    std::vector<WPARAM> keysUp;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_KEYUP) keysUp.push_back(wParam);
+        return Control::WndProc(msg, wParam, lParam);
     }
 };
 
@@ -54,11 +66,12 @@ RECT BoundsOf(const ui::Control& c) {
     return r;
 }
 
-void Pump() {
-    for (int i = 0; i < 5; ++i) {
-        ui::Application::Get().ProcessMessages();
-        Sleep(10);
-    }
+using test_support::PumpUntil;
+
+// Gives the form the keyboard and waits until it has it.
+void FocusForm() {
+    SetForegroundWindow(TheForm().Handle());
+    ASSERT_TRUE(PumpUntil([] { return GetFocus() == TheForm().Handle(); }));
 }
 
 // The form's pixel, as the screen shows it now.
@@ -73,10 +86,20 @@ void Send(ui::Control& c, UINT msg, int x, int y) {
     SendMessageA(c.Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
-void Key(BYTE vk) {
+// Presses and releases a key, then waits until what it brings about holds.
+void Key(BYTE vk, const std::function<bool()>& done) {
     keybd_event(vk, 0, 0, 0);
     keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-    Pump();
+    EXPECT_TRUE(PumpUntil(done)) << "key " << static_cast<int>(vk);
+}
+
+// A key that reaches the form: released there after the drag's key hook let it pass.
+void KeyPassedOn(BYTE vk) {
+    TheForm().keysUp.clear();
+    Key(vk, [vk] {
+        const auto& up = TheForm().keysUp;
+        return std::find(up.begin(), up.end(), vk) != up.end();
+    });
 }
 
 // A console-like panel aligned to the bottom (height 100) with a bar of 6 above it, as the main
@@ -95,7 +118,10 @@ protected:
             if (refuseAbove && y < *refuseAbove) allow = false;
         };
         RedrawWindow(TheForm().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Pump();
+        ui::Application::Get().ProcessMessages();
+    }
+    void PressEscape() {
+        Key(VK_ESCAPE, [this] { return !splitter->Dragging(); });
     }
     void TearDown() override {
         splitter.reset();
@@ -160,6 +186,7 @@ TEST_F(SplitterFixture, TheLineIsDrawnInvertedAndTakenAway) {
     // The bar's centre line, dragged up by 40, stands at form row 194 + 3 - 40 = 157, over the
     // white form; its width is the bar's thickness less 2.
     const int row = 157;
+    FocusForm();
     ASSERT_EQ(PixelAt(50, row), RGB(255, 255, 255));
     const COLORREF bar = PixelAt(50, 197);
     Send(*splitter, WM_LBUTTONDOWN, 10, 3);
@@ -172,7 +199,7 @@ TEST_F(SplitterFixture, TheLineIsDrawnInvertedAndTakenAway) {
     Send(*splitter, WM_MOUSEMOVE, 10, -57);  // the old line goes as the new one comes
     EXPECT_EQ(PixelAt(50, row), RGB(255, 255, 255));
     EXPECT_EQ(PixelAt(50, row - 20), RGB(0, 0, 0));
-    Key(VK_ESCAPE);
+    PressEscape();
     EXPECT_EQ(PixelAt(50, row - 20), RGB(255, 255, 255));
 }
 
@@ -181,15 +208,14 @@ TEST_F(SplitterFixture, EscapeAndALostCaptureCancel) {
         const char* what;
         std::function<void()> cancel;
     } cases[] = {
-        {"Escape", [] { Key(VK_ESCAPE); }},
+        {"Escape", [this] { PressEscape(); }},
         {"capture taken by another window", [] { SetCapture(TheForm().Handle()); ReleaseCapture(); }},
         {"capture released", [] { ReleaseCapture(); }},
         {"cancel-mode request", [this] { SendMessageA(splitter->Handle(), WM_CANCELMODE, 0, 0); }},
     };
     for (const auto& c : cases) {
         SetUp();
-        SetForegroundWindow(TheForm().Handle());
-        Pump();
+        FocusForm();
         changed = 0;
         Send(*splitter, WM_LBUTTONDOWN, 10, 3);
         Send(*splitter, WM_MOUSEMOVE, 10, -37);
@@ -206,12 +232,11 @@ TEST_F(SplitterFixture, EscapeAndALostCaptureCancel) {
 }
 
 TEST_F(SplitterFixture, OtherKeysDoNotEndTheDrag) {
-    SetForegroundWindow(TheForm().Handle());
-    Pump();
+    FocusForm();
     Send(*splitter, WM_LBUTTONDOWN, 10, 3);
     Send(*splitter, WM_MOUSEMOVE, 10, -37);
-    Key(VK_SHIFT);
-    Key('A');
+    KeyPassedOn(VK_SHIFT);
+    KeyPassedOn('A');
     EXPECT_TRUE(splitter->Dragging());
     Send(*splitter, WM_LBUTTONUP, 10, -37);
     EXPECT_EQ(changed, 1);
@@ -268,6 +293,18 @@ TEST(SplitterSideways, ALeftBarFindsItsNeighbourAndResizesItsWidth) {
     RECT l = BoundsOf(left);
     EXPECT_EQ(l.right - l.left, 145);
     EXPECT_EQ(BoundsOf(bar).left, 145);
+}
+
+TEST(SplitterSideways, AligningThroughTheControlBaseKeepsTheBarsRule) {
+    // A form lays its controls out through the base class.
+    Panel left(TheForm().Handle(), 0, 0, 120, kFormHeight, Alignment::Left);
+    TSplitter bar(TheForm().Handle(), 200, 10);
+    ui::Control& control = bar;
+    control.SetAlign(Alignment::Left);
+    RECT b = BoundsOf(bar);
+    EXPECT_EQ(b.right - b.left, 3);
+    EXPECT_EQ(bar.ControlFirst(), &left);
+    EXPECT_EQ(bar.Cursor(), LoadCursor(nullptr, IDC_SIZEWE));
 }
 
 TEST(SplitterSideways, TowardsARightControlItGrows) {

@@ -4,6 +4,7 @@
 // stage it leaves a marker file for the script, which takes a screenshot and answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -29,13 +30,12 @@ IconPicture DrawPicture(int size) {
             double u = static_cast<double>(y) / size, v = std::fabs(dx) / size;
             bool head = u > 0.18 && u < 0.5 && v < (u - 0.18) * 1.0;
             bool shaft = u >= 0.45 && u < 0.82 && v < 0.09;
-            p.pixels[static_cast<size_t>(y) * size + x] = head || shaft ? 0xFFFFFFFF : kGreen;
+            p.Pixels[static_cast<size_t>(y) * size + x] = head || shaft ? 0xFFFFFFFF : kGreen;
         }
     }
     return p;
 }
 
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 // The script's folder, from a Unix path in the environment.
@@ -96,6 +96,9 @@ TEST(TrayDesktop, TheIconShowsAndAnswersTheMouse) {
     tray.OnMouseDown = [&](TTrayIcon&, ui::MouseButton b, ui::ShiftState, int, int) {
         events.push_back(b == ui::MouseButton::Left ? "down L" : "down R");
     };
+    tray.OnMouseUp = [&](TTrayIcon&, ui::MouseButton b, ui::ShiftState, int, int) {
+        events.push_back(b == ui::MouseButton::Left ? "up L" : "up R");
+    };
     tray.OnDblClick = [&](TTrayIcon&) { events.push_back("dblclick without default"); };
     TIcon icon;
     std::string image = EncodeIconFile({DrawPicture(16), DrawPicture(32)});
@@ -112,13 +115,19 @@ TEST(TrayDesktop, TheIconShowsAndAnswersTheMouse) {
     Stage("tray_shown", "tray_shot_taken");
 
     SetCursorPos(at.x, at.y);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntil([&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y;
+    }));
     for (int i = 0; i < 2; ++i) {
         Mouse(MOUSEEVENTF_LEFTDOWN);
         Mouse(MOUSEEVENTF_LEFTUP);
     }
     EXPECT_TRUE(PumpUntil([&] { return shown; }, 5000)) << "the double click did not run the default item";
-    EXPECT_FALSE(events.empty());
+    // Its last release comes after the default item: the double click is over when it is in.
+    EXPECT_TRUE(PumpUntil([&] { return std::count(events.begin(), events.end(), "up L") == 2; }, 5000));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "down L"), 2);
 
     // A right click shows the menu where the mouse is; the script photographs it.
     bool sawMenu = false;
@@ -130,7 +139,6 @@ TEST(TrayDesktop, TheIconShowsAndAnswersTheMouse) {
         Stage("menu_shown", "menu_shot_taken");
         EndMenu();
     };
-    PumpFor(600);  // past the double-click time
     Mouse(MOUSEEVENTF_RIGHTDOWN);
     Mouse(MOUSEEVENTF_RIGHTUP);
     EXPECT_TRUE(PumpUntil([&] { return sawMenu; }, 5000)) << "no menu on a right click";

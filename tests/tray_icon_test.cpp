@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +15,19 @@
 #include "pump.h"
 #include "ui/application.h"
 #include "ui/timer.h"
+
+// Freed memory is overwritten at once, as a checking heap does: code that goes on with an object
+// after a handler freed it fails loudly instead of reading what happened to be left there.
+void* operator new(size_t size) {
+    if (void* p = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    std::memset(p, 0xDD, HeapSize(GetProcessHeap(), 0, p));
+    HeapFree(GetProcessHeap(), 0, p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -34,7 +49,16 @@ void Load(TIcon& icon, uint32_t colour) {
     icon.LoadFromStream(s);
 }
 
-using test_support::PumpFor;
+using test_support::PumpUntil;
+
+// Waits for a timer of twice the animation's interval, started now: a frame that was due would
+// have come before it.
+void WaitPastAFrame(const TTrayIcon& tray) {
+    bool fired = false;
+    ui::Timer sentinel(2u * tray.Interval, true);
+    sentinel.OnTimer = [&](ui::Timer&) { fired = true; };
+    ASSERT_TRUE(PumpUntil([&] { return fired; }));
+}
 
 class TrayFixture : public ::testing::Test {
 protected:
@@ -176,7 +200,7 @@ TEST_F(TrayFixture, AShellRestartAddsTheIconAgain) {
     Show();
     // The shell announces a new notification area to every top-level window.
     PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    for (int i = 0; i < 100 && calls.empty(); ++i) PumpFor(20);
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }));
     EXPECT_EQ(Requests(), "DA");
     EXPECT_TRUE(tray->InTray());
     // An inactive icon stays away.
@@ -323,6 +347,53 @@ TEST_F(TrayFixture, ARightClickPopsUpTheMenuOnRelease) {
     EXPECT_EQ(log.events, (Events{"down R +right", "up R +right"}));  // no click when the menu showed
 }
 
+// Picks a menu item by its underlined letter as soon as the menu shows.
+struct MenuChooser {
+    char key;
+    ui::Timer timer{20, true};
+    explicit MenuChooser(char k) : key(k) {
+        timer.OnTimer = [this](ui::Timer&) {
+            HWND menu = FindWindowA("#32768", nullptr);
+            if (menu && IsWindowVisible(menu)) PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(key), 0);
+        };
+    }
+};
+
+TEST_F(TrayFixture, AHandlerThatFreesTheTrayEndsItsCallbackCleanly) {
+    // The Exit item of a tray menu, or any event handler, may free the tray icon: nothing of it
+    // may be used after the handler returns.
+    const struct {
+        const char* what;
+        std::vector<UINT> messages;
+        bool exitIsDefault;
+        bool freeOnClick;
+    } cases[] = {
+        {"Exit chosen from the menu", {WM_RBUTTONDOWN, WM_RBUTTONUP}, false, false},
+        {"Exit as the default item of a double click", {WM_LBUTTONDBLCLK}, true, false},
+        {"a click handler", {WM_LBUTTONDOWN, WM_LBUTTONUP}, false, true},
+    };
+    for (const auto& c : cases) {
+        tray = std::make_unique<TTrayIcon>();
+        tray->ShellNotify = [this](DWORD message, NOTIFYICONDATAA* data) {
+            calls.push_back({message, *data, GetCurrentThreadId()});
+            return TRUE;
+        };
+        ui::PopupMenu menu;
+        menu.Add("&Show");
+        menu.Add("E&xit", [&](ui::MenuItem&) { tray.reset(); }).Default = c.exitIsDefault;
+        tray->SetPopupMenu(&menu);
+        if (c.freeOnClick) tray->OnClick = [&](TTrayIcon&, ui::MouseButton, ui::ShiftState, int, int) { tray.reset(); };
+        Show();
+        MenuChooser chooser('x');
+        const HWND window = tray->WindowHandle();
+        for (UINT m : c.messages) SendMessageA(window, WM_TRAY_CALLBACK, 0, m);
+        EXPECT_EQ(tray, nullptr) << c.what;
+        EXPECT_EQ(Requests(), "D") << c.what;  // freed once, the icon taken away once
+        EXPECT_FALSE(IsWindow(window)) << c.what;
+        EXPECT_EQ(menu.PopupComponent, nullptr) << c.what;
+    }
+}
+
 TEST_F(TrayFixture, NoMenuMeansARightClick) {
     const struct {
         const char* what;
@@ -381,9 +452,8 @@ TEST_F(TrayFixture, AnimationCyclesTheFramesOnTheMainThread) {
     EXPECT_EQ(tray->FrameIndex(), 0);
     ASSERT_EQ(Requests(), "M");
     EXPECT_EQ(seen[0].record.hIcon, tray->Icons().Get(0)->Handle());
-    PumpFor(500);
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }));
     Requests();
-    ASSERT_GE(seen.size(), 4u);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].message, DWORD(NIM_MODIFY));
         EXPECT_EQ(seen[i].record.hIcon, tray->Icons().Get(static_cast<int>((i + 1) % 3))->Handle()) << i;
@@ -392,7 +462,7 @@ TEST_F(TrayFixture, AnimationCyclesTheFramesOnTheMainThread) {
     // While the icon is not in the notification area the frames stand still.
     tray->SetActive(false);
     Requests();
-    PumpFor(200);
+    WaitPastAFrame(*tray);
     EXPECT_EQ(Requests(), "");
     tray->SetActive(true);
     EXPECT_EQ(Requests().substr(0, 2), "DA");
@@ -400,7 +470,7 @@ TEST_F(TrayFixture, AnimationCyclesTheFramesOnTheMainThread) {
     EXPECT_EQ(tray->FrameIndex(), 0);
     ASSERT_EQ(Requests(), "M");
     EXPECT_EQ(seen[0].record.hIcon, tray->Icon().Handle());
-    PumpFor(200);
+    WaitPastAFrame(*tray);
     EXPECT_EQ(Requests(), "");
     // Emptying the frames ends an animation.
     tray->SetAnimated(true);

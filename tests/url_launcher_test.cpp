@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "pump.h"
 #include "ui/registry.h"
 
 namespace {
@@ -61,16 +62,14 @@ protected:
     }
     static std::string Recorder() { return "\"" + Beside("url_recorder.exe") + "\""; }
 
-    // Waits for the recorder's file; nothing within the time gives an empty record.
-    bool WaitForRecord(Record& record, DWORD ms = 10000) {
-        DWORD start = GetTickCount();
+    // Waits for the recorder's file (it appears whole); false when none comes.
+    bool WaitForRecord(Record& record) {
         std::ifstream in;
-        while (GetTickCount() - start < ms) {
-            in.open(record_);
-            if (in) break;
-            Sleep(50);
-        }
-        if (!in) return false;
+        if (!test_support::PumpUntil([&] {
+                in.open(record_);
+                return in.is_open();
+            }))
+            return false;
         std::string line;
         std::getline(in, line);
         record.show = std::stoi(line);
@@ -152,13 +151,20 @@ TEST_F(BrowserFixture, TheShowCommandReachesTheBrowser) {
 TEST_F(BrowserFixture, NoBrowserRegisteredDoesNothing) {
     // The class has no open command.
     TLumeUrl launcher;
-    launcher.Url = "http://127.0.0.1/";
+    launcher.Url = "http://127.0.0.1/nothing";
     EXPECT_NO_THROW(launcher.Execute());
     // No ".htm" class at all.
     ui::Registry(HKEY_CLASSES_ROOT).DeleteKey(".htm");
     EXPECT_NO_THROW(launcher.Execute());
+    // With a browser again, the next address is the first that the browser gets.
+    SetHtmClass(kClass);
+    SetOpenCommand(Recorder() + " \"%1\"");
+    TLumeUrl sentinel;
+    sentinel.Url = "http://127.0.0.1/sentinel";
+    sentinel.Execute();
     Record record;
-    EXPECT_FALSE(WaitForRecord(record, 500));
+    ASSERT_TRUE(WaitForRecord(record));
+    EXPECT_EQ(record.args, std::vector<std::string>{"http://127.0.0.1/sentinel"});
 }
 
 TEST_F(BrowserFixture, ABrowserThatCannotStartRaises) {

@@ -52,7 +52,7 @@ public:
     // top, bottom, left, right, then client, each kind in the order of its distance from its
     // edge. DisableAlign holds that back until the matching EnableAlign, which lays out.
     Alignment Align() const { return align_; }
-    void SetAlign(Alignment align);
+    virtual void SetAlign(Alignment align);
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
     void Realign();
