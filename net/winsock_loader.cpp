@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "ui/system_library.h"
+#include "ui/unique_handle.h"
+
 int SocketInstanceCount = 0;
 
 namespace {
@@ -52,19 +55,24 @@ const char* const kEntryNames[kEntryCount] = {
     "getsockname", "getpeername", "connect", "closesocket", "bind", "accept",
 };
 
-HMODULE library = nullptr;
+// Never destroyed: the library is unloaded on purpose (UnloadWinsock), and only while no lookup
+// can still write into a buffer, never by a destructor at exit.
+ui::UniqueModule& Library() {
+    static auto* library = new ui::UniqueModule;
+    return *library;
+}
 WSADATA startupRecord;
 FARPROC entries[kEntryCount] = {};
 
 void ForgetLibrary() {
-    FreeLibrary(library);
-    library = nullptr;
+    Library().Reset();
     for (auto& entry : entries) entry = nullptr;
 }
 
 void LoadLibraryAndStart() {
-    library = LoadLibraryA(kLibraryName);
-    if (!library)
+    // By full path from the system folder: a wsock32.dll planted beside the program is not ours.
+    Library().Reset(ui::LoadSystemLibrary(kLibraryName));
+    if (!Library())
         throw ESocketException("Unable to load " + std::string(kLibraryName) + " Error #" +
                                std::to_string(GetLastError()));
     int result;
@@ -90,9 +98,9 @@ Fn Bound(Entry entry) {
 }  // namespace
 
 FARPROC LoadWinsock(const char* ProcName) {
-    if (!library) LoadLibraryAndStart();
+    if (!Library()) LoadLibraryAndStart();
     if (!ProcName || !*ProcName) return nullptr;
-    FARPROC address = GetProcAddress(library, ProcName);
+    FARPROC address = GetProcAddress(Library().Get(), ProcName);
     if (!address)
         throw ESocketException("Procedure " + std::string(ProcName) + " not found in " + kLibraryName +
                                " Error #" + std::to_string(GetLastError()));
@@ -100,7 +108,7 @@ FARPROC LoadWinsock(const char* ProcName) {
 }
 
 void UnloadWinsock() {
-    if (library) {
+    if (Library()) {
         try {
             WinsockWSACleanup();
         } catch (const ESocketException&) {
@@ -113,7 +121,7 @@ void UnloadWinsock() {
 }
 
 bool WinsockLoaded() {
-    return library != nullptr;
+    return static_cast<bool>(Library());
 }
 
 int WinsockWSAStartup(WORD Version, WSADATA* Data) {
