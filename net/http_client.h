@@ -54,7 +54,11 @@ constexpr uint16_t kHttpErrBadReply = 5;            // an unreadable status line
 constexpr uint16_t kHttpErrIncomplete = 6;          // closed before the reply was complete
 constexpr uint16_t kHttpErrTooManyRelocations = 7;  // more than kHttpMaxRelocations
 constexpr uint16_t kHttpErrNotHttp = 8;             // a URL or relocation to another protocol
+constexpr uint16_t kHttpErrBodyTooLarge = 9;        // a reply body over kHttpMaxBodySize
 constexpr int kHttpMaxRelocations = 10;
+// No reply of the update protocol comes near this; a server that sends more is refused before it
+// can grow the process.
+constexpr int kHttpMaxBodySize = 1 << 20;
 
 class THttpClient {
 public:

@@ -470,6 +470,51 @@ TEST_F(HttpClientTest, HostileRepliesEndOnceWithTheirError) {
     }
 }
 
+// A body may hold 1 MiB at the most: a bigger one ends the request with its own error, whether its
+// length was announced or not, without waiting for the server to close; and the same client then
+// fetches a plain page.
+TEST_F(HttpClientTest, BodiesOverOneMebibyteAreRefused) {
+    constexpr size_t kBound = 1 << 20;
+    struct Case {
+        const char* name;
+        size_t size;      // bytes the server sends
+        bool announced;   // with a Content-Length of that size
+        const char* then;
+        uint16_t error;
+    };
+    const Case cases[] = {
+        {"just under, announced", kBound - 1, true, "close", 0},
+        {"at the bound, announced", kBound, true, "close", 0},
+        {"just over, announced", kBound + 1, true, "close", kHttpErrBodyTooLarge},
+        {"just under, until the close", kBound - 1, false, "close", 0},
+        {"at the bound, until the close", kBound, false, "close", 0},
+        {"just over, held open", kBound + 1, false, "hold", kHttpErrBodyTooLarge},
+    };
+    THttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string size = std::to_string(c.size);
+        const std::string length = c.announced ? "Content-Length: " + size + "\r\n" : "";
+        Result r = Fetch(client, Raw("HTTP/1.0 200 OK\r\n" + length + "\r\n{bytes:" + size + "}", c.then));
+        EXPECT_EQ(r.done, 1);
+        EXPECT_EQ(r.error, c.error);
+        if (c.error == 0)
+            EXPECT_TRUE(r.body == Pattern(c.size)) << r.body.size() << " bytes instead of " << c.size;
+        else
+            EXPECT_EQ(client.StatusCode(), 404);
+
+        Result again = Fetch(client, Server() + "/chain?n=0");
+        EXPECT_EQ(again.error, 0);
+        EXPECT_EQ(again.body, "arrived");
+    }
+
+    // A length far over the bound is refused at the end of the header.
+    Result r = Fetch(client, Raw("HTTP/1.0 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc", "hold"));
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(r.error, kHttpErrBodyTooLarge);
+    EXPECT_EQ(r.body, "");
+}
+
 // ---- Relocation ----
 
 TEST_F(HttpClientTest, RelocationsAreFollowedUpToTen) {
