@@ -11,14 +11,7 @@
 
 namespace {
 
-const long kConnectSelectMask = FD_READ | FD_WRITE | FD_ACCEPT | FD_CONNECT | FD_CLOSE;  // 59
-const long kListenSelectMask = FD_READ | FD_WRITE | FD_ACCEPT | FD_CLOSE;               // 43
-const long kAdoptSelectMask = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;               // 51
-const int kListenBacklog = 5;
 const int kDrainSize = 1024;
-
-// Socket options switched on are given a 32-bit -1.
-const int kOptionOn = -1;
 
 bool ClosesWithoutReport(int code) {
     return code == WSAEINVAL || code == WSAENOTSOCK || code == WSAECONNABORTED || code == WSAECONNRESET ||
@@ -394,20 +387,7 @@ void TCustomNetSocket::SetRemoteAddress(unsigned long Address, unsigned short Po
     addrResolved_ = portResolved_ = true;
 }
 
-// --- Connect ----------------------------------------------------------------------------------
-
-void TCustomNetSocket::Connect() {
-    if (socket_ != INVALID_SOCKET && state_ != wsClosed) return RaiseSocketError("Connect: Socket already in use");
-    if (!portAssigned_) return RaiseSocketError("Connect: No Port Specified");
-    if (!addrAssigned_) return RaiseSocketError("Connect: No IP Address Specified");
-    if (!protoAssigned_) return RaiseSocketError("Connect: No Protocol Specified");
-    try {
-        ResolveAll();
-    } catch (const ESocketException& e) {
-        return RaiseSocketError("connect: " + std::string(e.what()));
-    }
-    CreateAndConnect();
-}
+// --- Resolution and binding, for every kind of socket ----------------------------------------
 
 void TCustomNetSocket::ResolveAll() {
     if (!protoResolved_) {
@@ -427,71 +407,6 @@ void TCustomNetSocket::ResolveAll() {
         remote_.sin_addr.s_addr = NetSocketResolveHost(addr_);
         addrResolved_ = true;
     }
-}
-
-void TCustomNetSocket::CreateAndConnect() {
-    DropSendBuffer();
-    socket_ = WinsockSocket(AF_INET, socketType_, protocol_);
-    if (socket_ == INVALID_SOCKET) return SocketError("Connect (socket)");
-    ChangeState(wsOpened);
-
-    if (socketType_ == SOCK_DGRAM) {
-        if (!OpenDatagram()) return;
-    } else {
-        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
-                              sizeof kOptionOn) != 0)
-            return SocketError("setsockopt(SO_REUSEADDR)");
-        if ((ComponentOptions & wsoTcpNoDelay) &&
-            WinsockSetSockOpt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&kOptionOn),
-                              sizeof kOptionOn) != 0)
-            return SocketError("setsockopt(IPPROTO_TCP, TCP_NODELAY)");
-        SetLingerOption();
-        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&kOptionOn),
-                              sizeof kOptionOn) != 0)
-            return SocketError("setsockopt(SO_KEEPALIVE)");
-        if (localPortNumber_ != 0 || localAddr_ != "0.0.0.0") BindSocket();
-    }
-
-    selectMask_ = kConnectSelectMask;
-    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
-        return SocketError("WSAAsyncSelect");
-    if (socketType_ == SOCK_DGRAM) {
-        ChangeState(wsConnected);
-        DoSessionConnected(0);
-        return;
-    }
-
-    if (WinsockConnect(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
-        int code = WinsockWSAGetLastError();
-        if (code != WSAEWOULDBLOCK) {
-            lastError_ = code;
-            return SocketError("Connect");
-        }
-    }
-    ChangeState(wsConnecting);
-}
-
-// A datagram socket is bound at once (to LocalAddr:LocalPort, any port by default); its sends go
-// to the remote address. False when a step failed and was reported.
-bool TCustomNetSocket::OpenDatagram() {
-    BindSocket();
-    if (MultiCast && MultiCastIpTTL != 1) {
-        int ttl = MultiCastIpTTL;
-        if (WinsockSetSockOpt(socket_, IPPROTO_IP, IP_MULTICAST_TTL, reinterpret_cast<const char*>(&ttl),
-                              sizeof ttl) != 0) {
-            SocketError("setsockopt(IP_MULTICAST_TTL)");
-            return false;
-        }
-    }
-    if (remote_.sin_addr.s_addr == INADDR_BROADCAST) {
-        int on = 1;
-        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) !=
-            0) {
-            SocketError("setsockopt(SO_BROADCAST)");
-            return false;
-        }
-    }
-    return true;
 }
 
 void TCustomNetSocket::SetLingerOption() {
@@ -523,102 +438,7 @@ void TCustomNetSocket::Shutdown(int How) {
     if (socket_ != INVALID_SOCKET) WinsockShutdown(socket_, How);
 }
 
-// --- Listening, accepting, adopting ------------------------------------------------------------
-
-void TCustomNetSocket::Listen() {
-    const char* missing = !portAssigned_    ? "listen: port not assigned"
-                          : !protoAssigned_ ? "listen: protocol not assigned"
-                          : !addrAssigned_  ? "listen: address not assigned"
-                                            : nullptr;
-    if (missing) {
-        WinsockWSASetLastError(WSAEINVAL);
-        return SocketError(missing);
-    }
-    try {
-        ResolveAll();
-    } catch (const ESocketException& e) {
-        return RaiseSocketError("listen: " + std::string(e.what()));
-    }
-    DropSendBuffer();
-    socket_ = WinsockSocket(AF_INET, socketType_, protocol_);
-    if (socket_ == INVALID_SOCKET) return SocketError("socket");
-    if (socketType_ == SOCK_DGRAM && ReuseAddr &&
-        WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
-                          sizeof kOptionOn) != 0)
-        return ListenFailedUnbound("setsockopt(SO_REUSEADDR)");
-    if (WinsockBind(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
-        ListenFailedUnbound("Bind");
-        Close();
-        return;
-    }
-    ChangeState(wsBound);
-    if (socketType_ == SOCK_DGRAM) {
-        if (MultiCast && !JoinMulticastGroup()) return;
-        ChangeState(wsListening);
-        ChangeState(wsConnected);
-        DoSessionConnected(0);
-    } else {
-        if (WinsockListen(socket_, kListenBacklog) != 0) return SocketError("Listen");
-        ChangeState(wsListening);
-    }
-    selectMask_ = kListenSelectMask;
-    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
-        SocketError("WSAASyncSelect");
-}
-
-// Before the bind the state still reads closed, so nothing else would ever close the new handle:
-// it goes before the report.
-void TCustomNetSocket::ListenFailedUnbound(const char* FunctionName) {
-    int code = WinsockWSAGetLastError();
-    CloseHandleNow();
-    WinsockWSASetLastError(code);
-    SocketError(FunctionName);
-}
-
-bool TCustomNetSocket::JoinMulticastGroup() {
-    ip_mreq group{};
-    group.imr_multiaddr.s_addr = WinsockInetAddr(MultiCastAddrStr.c_str());
-    group.imr_interface.s_addr = INADDR_ANY;
-    if (WinsockSetSockOpt(socket_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&group),
-                          sizeof group) != 0) {
-        SocketError("setsockopt(IP MULTICAST)");
-        return false;
-    }
-    return true;
-}
-
-SOCKET TCustomNetSocket::Accept() {
-    if (state_ != wsListening) {
-        WinsockWSASetLastError(WSAEINVAL);
-        SocketError("not a listening socket");
-        return INVALID_SOCKET;
-    }
-    int len = sizeof remote_;
-    acceptedHandle_ = WinsockAccept(socket_, reinterpret_cast<sockaddr*>(&remote_), &len);
-    if (acceptedHandle_ == INVALID_SOCKET) SocketError("Accept");
-    return acceptedHandle_;
-}
-
-void TCustomNetSocket::AdoptHandle(SOCKET NewHandle) {
-    if (NewHandle == 0 || NewHandle == INVALID_SOCKET) {
-        WinsockWSASetLastError(WSAEINVAL);
-        return SocketError("AdoptHandle");
-    }
-    if (socket_ != INVALID_SOCKET) {
-        if (WinsockCloseSocket(socket_) != 0) return SocketError("AdoptHandle (closesocket)");
-        socket_ = INVALID_SOCKET;
-        ForgetQueuedEvents();
-        ChangeState(wsClosed);
-    }
-    // Whatever an earlier connection left queued is not for this one.
-    DropSendBuffer();
-    socket_ = NewHandle;
-    SetLingerOption();
-    selectMask_ = kAdoptSelectMask;
-    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
-        return SocketError("WSAAsyncSelect");
-    ChangeState(wsConnected);
-}
+// --- Pausing ----------------------------------------------------------------------------------
 
 int TCustomNetSocket::Pause() {
     paused_ = true;
@@ -628,30 +448,6 @@ int TCustomNetSocket::Pause() {
 int TCustomNetSocket::Resume() {
     paused_ = false;
     return WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_);
-}
-
-// --- Datagrams ---------------------------------------------------------------------------------
-
-int TCustomNetSocket::SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len) {
-    sockaddr_in to = Dest;
-    int sent = WinsockSendTo(socket_, static_cast<const char*>(Data), Len, sendFlags_,
-                             reinterpret_cast<const sockaddr*>(&to), DestLen);
-    if (sent > 0) DoSendData(sent);
-    return sent;
-}
-
-int TCustomNetSocket::DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen) {
-    return WinsockRecvFrom(Socket, static_cast<char*>(Buffer), Len, Flags, reinterpret_cast<sockaddr*>(&From),
-                           &FromLen);
-}
-
-int TCustomNetSocket::ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen) {
-    int n = DoRecvFrom(socket_, Buffer, Len, 0, From, FromLen);
-    if (n < 0)
-        lastError_ = WinsockWSAGetLastError();
-    else
-        readCount_ += n;
-    return n;
 }
 
 // --- Close ------------------------------------------------------------------------------------

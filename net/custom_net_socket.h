@@ -7,6 +7,11 @@
 //
 // Errors go to OnError when it is assigned (the operation then carries on after the report);
 // otherwise they are raised as ESocketException.
+//
+// One class, filed by kind of socket: what every socket shares is in custom_net_socket.cpp, the
+// client end of a connection in client_socket.cpp, a listening socket in listen_socket.cpp, a
+// socket that adopts an accepted connection in accepted_socket.cpp, datagram sockets in
+// datagram_socket.cpp, and name lookups in socket_lookup.cpp.
 #include <windows.h>
 
 #include <cstdint>
@@ -259,6 +264,9 @@ protected:
     bool ProtoAssigned() const { return protoAssigned_; }
 
 private:
+    // Socket options switched on are given a 32-bit -1.
+    static constexpr int kOptionOn = -1;
+
     // Protocol, port, local port and address into numbers, each once until changed.
     void ResolveAll();
     void CreateAndConnect();

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/application.h"
-
 namespace {
 
 const int kTabWidth = 8;
-const int kWaitFailed = 12001;
 
 }  // namespace
-
-// --- Line mode --------------------------------------------------------------------------------
 
 void TCustomLineNetSocket::SetLineMode(bool Value) {
     if (Value == lineMode_) return;
@@ -180,24 +175,4 @@ void TCustomLineNetSocket::DoSessionClosed(uint16_t Error) {
     buffer_.shrink_to_fit();
     lineLength_ = 0;
     TCustomSocksNetSocket::DoSessionClosed(Error);
-}
-
-// --- Synchronous waits ------------------------------------------------------------------------
-
-int TCustomSyncNetSocket::WaitReady(bool& Flag) {
-    const DWORD start = Ticks();
-    for (;;) {
-        if (Flag) return 0;
-        // Elapsed time in unsigned arithmetic stays right across the tick count's wrap.
-        if (Timeout > 0 && Ticks() - start > Timeout) return kWaitFailed;
-        if (ui::Application::Get().Terminated() || Terminated()) return kWaitFailed;
-        PumpMessages();
-        Sleep(0);
-    }
-}
-
-int TCustomSyncNetSocket::RunAndWait(bool& Flag, const std::function<void()>& Proc) {
-    Flag = false;
-    if (Proc) Proc();
-    return WaitReady(Flag);
 }

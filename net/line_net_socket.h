@@ -1,8 +1,7 @@
 #pragma once
-// Two thin layers of the socket chain. Line mode collects received bytes into lines and hands
-// them on one line per data event (the line end included), optionally echoing and editing them
-// as a terminal would. The synchronous layer waits, pumping messages, until a flag is set.
-// Both are off unless switched on.
+// The line-mode layer of the socket chain: it collects received bytes into lines and hands them
+// on one line per data event (the line end included), optionally echoing and editing them as a
+// terminal would. Off unless switched on.
 #include <windows.h>
 
 #include <functional>
@@ -52,20 +51,4 @@ private:
     bool delivering_ = false;
     bool limitEventRunning_ = false;
     bool recheckAsked_ = false;
-};
-
-class TCustomSyncNetSocket : public TCustomLineNetSocket {
-public:
-    // Milliseconds after which WaitReady gives up; 0 waits without limit.
-    DWORD Timeout = 0;
-
-    // Pumps messages until Flag is set (0), or until the time-out passes or the program is
-    // ending (12001).
-    virtual int WaitReady(bool& Flag);
-    // Clears Flag, runs Proc, then waits for Flag.
-    virtual int RunAndWait(bool& Flag, const std::function<void()>& Proc);
-
-protected:
-    // The millisecond tick count; it wraps after 49.7 days.
-    virtual DWORD Ticks() const { return GetTickCount(); }
 };
