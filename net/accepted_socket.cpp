@@ -7,8 +7,8 @@ const long kAdoptSelectMask = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;  // 51
 
 }  // namespace
 
-void TCustomNetSocket::AdoptHandle(SOCKET NewHandle) {
-    if (NewHandle == 0 || NewHandle == INVALID_SOCKET) {
+void TCustomNetSocket::AdoptHandle(SOCKET newHandle) {
+    if (newHandle == 0 || newHandle == INVALID_SOCKET) {
         WinsockWSASetLastError(WSAEINVAL);
         return SocketError("AdoptHandle");
     }
@@ -20,7 +20,7 @@ void TCustomNetSocket::AdoptHandle(SOCKET NewHandle) {
     }
     // Whatever an earlier connection left queued is not for this one.
     DropSendBuffer();
-    socket_ = NewHandle;
+    socket_ = newHandle;
     SetLingerOption();
     selectMask_ = kAdoptSelectMask;
     if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)

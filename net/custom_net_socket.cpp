@@ -49,7 +49,7 @@ TCustomNetSocket::~TCustomNetSocket() {
 
 void TCustomNetSocket::AllocateSocketHWnd() {
     window_ = std::make_unique<ui::HiddenWindow>([this](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        TMessage message{msg, wParam, lParam, 0};
+        SocketMessage message{msg, wParam, lParam, 0};
         WndProc(message);
         return message.Result;
     });
@@ -90,41 +90,41 @@ void TCustomNetSocket::ResetDefaults() {
 
 // --- Window procedure -------------------------------------------------------------------------
 
-void TCustomNetSocket::WndProc(TMessage& Msg) {
+void TCustomNetSocket::WndProc(SocketMessage& msg) {
     try {
-        switch (Msg.Msg) {
+        switch (msg.Msg) {
         case WM_SOCKET_EVENT:
-            WMSocketEvent(Msg);
+            WMSocketEvent(msg);
             break;
         case WM_SOCKET_HOST_RESOLVED:
-            WMHostResolved(Msg);
+            WMHostResolved(msg);
             break;
         case WM_SOCKET_ADDR_RESOLVED:
-            WMAddrResolved(Msg);
+            WMAddrResolved(msg);
             break;
         case WM_SOCKET_CLOSE_LATER:
-            WMCloseLater(Msg);
+            WMCloseLater(msg);
             break;
         case WM_SOCKET_FREE_LATER:
-            WMFreeLater(Msg);  // may free this object: nothing may follow
+            WMFreeLater(msg);  // may free this object: nothing may follow
             return;
         case WM_SOCKET_TEST_EXCEPTION:
-            if (socket_ != INVALID_SOCKET && Msg.WParam == socket_)
+            if (socket_ != INVALID_SOCKET && msg.WParam == socket_)
                 throw ESocketException("Test exception in NetSocket");
             break;
         default:
-            Msg.Result = window_->Default(Msg.Msg, Msg.WParam, Msg.LParam);
+            msg.Result = window_->Default(msg.Msg, msg.WParam, msg.LParam);
         }
     } catch (const std::exception& e) {
         HandleBackgroundException(e);
     }
 }
 
-void TCustomNetSocket::HandleBackgroundException(const std::exception& E) {
+void TCustomNetSocket::HandleBackgroundException(const std::exception& e) {
     bool canClose = true;
     if (OnBgException) {
         try {
-            OnBgException(*this, E, canClose);
+            OnBgException(*this, e, canClose);
         } catch (...) {
             // Nothing may leave the window procedure; the handler's own failure changes nothing.
         }
@@ -138,11 +138,11 @@ void TCustomNetSocket::HandleBackgroundException(const std::exception& E) {
     }
 }
 
-void TCustomNetSocket::WMSocketEvent(TMessage& Msg) {
-    const SOCKET handle = static_cast<SOCKET>(Msg.WParam);
+void TCustomNetSocket::WMSocketEvent(SocketMessage& msg) {
+    const SOCKET handle = static_cast<SOCKET>(msg.WParam);
     if (socket_ == INVALID_SOCKET || handle != socket_ || paused_) return;
-    const unsigned events = LOWORD(Msg.LParam);
-    const uint16_t error = HIWORD(Msg.LParam);
+    const unsigned events = LOWORD(msg.LParam);
+    const uint16_t error = HIWORD(msg.LParam);
     // A handler may close the socket (or open another) on the way: what follows is then stale.
     auto same = [&] { return socket_ == handle; };
 
@@ -180,87 +180,87 @@ void TCustomNetSocket::WMSocketEvent(TMessage& Msg) {
     }
 }
 
-void TCustomNetSocket::WMCloseLater(TMessage&) {
+void TCustomNetSocket::WMCloseLater(SocketMessage&) {
     // Only a close this socket asked for itself: a message from elsewhere closes nothing.
     if (!closeLaterAsked_) return;
     closeLaterAsked_ = false;
     Close();
 }
 
-void TCustomNetSocket::WMFreeLater(TMessage&) {
+void TCustomNetSocket::WMFreeLater(SocketMessage&) {
     if (!freeLaterAsked_) return;
     delete this;
 }
 
 // --- Events -----------------------------------------------------------------------------------
 
-bool TCustomNetSocket::DoDataAvailable(uint16_t Error) {
+bool TCustomNetSocket::DoDataAvailable(uint16_t error) {
     if (!OnDataAvailable) return false;
-    OnDataAvailable(*this, Error);
+    OnDataAvailable(*this, error);
     return true;
 }
 
-void TCustomNetSocket::DoSessionAvailable(uint16_t Error) {
-    if (OnSessionAvailable) OnSessionAvailable(*this, Error);
+void TCustomNetSocket::DoSessionAvailable(uint16_t error) {
+    if (OnSessionAvailable) OnSessionAvailable(*this, error);
 }
 
-void TCustomNetSocket::DoSessionConnected(uint16_t Error) {
-    if (OnSessionConnected) OnSessionConnected(*this, Error);
+void TCustomNetSocket::DoSessionConnected(uint16_t error) {
+    if (OnSessionConnected) OnSessionConnected(*this, error);
 }
 
-void TCustomNetSocket::DoSessionClosed(uint16_t Error) {
-    if (OnSessionClosed) OnSessionClosed(*this, Error);
+void TCustomNetSocket::DoSessionClosed(uint16_t error) {
+    if (OnSessionClosed) OnSessionClosed(*this, error);
 }
 
-void TCustomNetSocket::DoDataSent(uint16_t Error) {
-    if (OnDataSent) OnDataSent(*this, Error);
+void TCustomNetSocket::DoDataSent(uint16_t error) {
+    if (OnDataSent) OnDataSent(*this, error);
 }
 
-void TCustomNetSocket::DoChangeState(TSocketState OldState, TSocketState NewState) {
-    if (OnChangeState) OnChangeState(*this, OldState, NewState);
+void TCustomNetSocket::DoChangeState(TSocketState oldState, TSocketState newState) {
+    if (OnChangeState) OnChangeState(*this, oldState, newState);
 }
 
-void TCustomNetSocket::DoDnsLookupDone(uint16_t Error) {
-    if (OnDnsLookupDone) OnDnsLookupDone(*this, Error);
+void TCustomNetSocket::DoDnsLookupDone(uint16_t error) {
+    if (OnDnsLookupDone) OnDnsLookupDone(*this, error);
 }
 
 void TCustomNetSocket::DoError() {
     if (OnError) OnError(*this);
 }
 
-void TCustomNetSocket::DoSendData(int Count) {
-    if (OnSendData) OnSendData(*this, Count);
+void TCustomNetSocket::DoSendData(int count) {
+    if (OnSendData) OnSendData(*this, count);
 }
 
-void TCustomNetSocket::ChangeState(TSocketState NewState) {
+void TCustomNetSocket::ChangeState(TSocketState newState) {
     TSocketState old = state_;
-    state_ = NewState;
-    DoChangeState(old, NewState);
+    state_ = newState;
+    DoChangeState(old, newState);
 }
 
 // --- Error reports ----------------------------------------------------------------------------
 
-void TCustomNetSocket::RaiseSocketError(const std::string& Msg) {
+void TCustomNetSocket::RaiseSocketError(const std::string& msg) {
     if (OnError) {
         DoError();
         return;
     }
-    throw ESocketException(Msg);
+    throw ESocketException(msg);
 }
 
-void TCustomNetSocket::RaiseSocketErrorFmt(const char* Fmt, ...) {
+void TCustomNetSocket::RaiseSocketErrorFmt(const char* fmt, ...) {
     char text[512];
     va_list args;
-    va_start(args, Fmt);
-    std::vsnprintf(text, sizeof text, Fmt, args);
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
     RaiseSocketError(text);
 }
 
-void TCustomNetSocket::SocketError(const std::string& FunctionName) {
+void TCustomNetSocket::SocketError(const std::string& functionName) {
     int code = WinsockWSAGetLastError();
     std::string text =
-        "Error " + std::to_string(code) + " in function " + FunctionName + "\r\n" + WinsockErrorDesc(code);
+        "Error " + std::to_string(code) + " in function " + functionName + "\r\n" + WinsockErrorDesc(code);
     if (code == WSAECONNRESET || code == WSAENOTCONN) {
         CloseHandleNow();
         if (state_ != wsClosed && !closeReported_) DoSessionClosed(code);
@@ -272,45 +272,45 @@ void TCustomNetSocket::SocketError(const std::string& FunctionName) {
 
 // --- Properties -------------------------------------------------------------------------------
 
-void TCustomNetSocket::SetAddr(const std::string& Value) {
-    if (addrAssigned_ && Value == addr_) return;
+void TCustomNetSocket::SetAddr(const std::string& value) {
+    if (addrAssigned_ && value == addr_) return;
     if (state_ != wsClosed) return RaiseSocketError("Cannot change Addr if not closed");
-    addr_ = TrimText(Value);
+    addr_ = TrimText(value);
     addrAssigned_ = !addr_.empty();
     addrResolved_ = false;
 }
 
-void TCustomNetSocket::SetPort(const std::string& Value) {
-    if (portAssigned_ && Value == port_) return;
+void TCustomNetSocket::SetPort(const std::string& value) {
+    if (portAssigned_ && value == port_) return;
     if (state_ != wsClosed) return RaiseSocketError("Cannot change Port if not closed");
-    port_ = TrimText(Value);
+    port_ = TrimText(value);
     portAssigned_ = !port_.empty();
     portResolved_ = false;
 }
 
-void TCustomNetSocket::SetProto(const std::string& Value) {
-    if (protoAssigned_ && Value == protoText_) return;
+void TCustomNetSocket::SetProto(const std::string& value) {
+    if (protoAssigned_ && value == protoText_) return;
     if (state_ != wsClosed) return RaiseSocketError("Cannot change Proto if not closed");
-    protoText_ = TrimText(Value);
+    protoText_ = TrimText(value);
     protoAssigned_ = !protoText_.empty();
     protoResolved_ = false;
 }
 
-void TCustomNetSocket::SetLocalPort(const std::string& Value) {
+void TCustomNetSocket::SetLocalPort(const std::string& value) {
     if (state_ != wsClosed) return RaiseSocketError("Cannot change LocalPort if not closed");
-    localPort_ = Value;
+    localPort_ = value;
     localPortResolved_ = false;
 }
 
-void TCustomNetSocket::SetLocalAddr(const std::string& Value) {
+void TCustomNetSocket::SetLocalAddr(const std::string& value) {
     if (state_ != wsClosed) return RaiseSocketError("Cannot change LocalAddr if not closed");
-    unsigned long address = WinsockInetAddr(Value.empty() ? "0.0.0.0" : Value.c_str());
+    unsigned long address = WinsockInetAddr(value.empty() ? "0.0.0.0" : value.c_str());
     if (address == INADDR_NONE) RaiseSocketError("SetLocalAddr(): Invalid IP address");
     localAddr_ = DottedAddress(address);
 }
 
-void TCustomNetSocket::SetSendFlags(TSocketSendFlags Value) {
-    switch (Value) {
+void TCustomNetSocket::SetSendFlags(TSocketSendFlags value) {
+    switch (value) {
     case wsSendNormal:
         sendFlags_ = 0;
         break;
@@ -372,18 +372,18 @@ std::string TCustomNetSocket::LocalAddrText() {
     return DottedAddress(local.sin_addr.s_addr);
 }
 
-int TCustomNetSocket::GetPeerName(sockaddr_in& Name, int& NameLen) {
+int TCustomNetSocket::GetPeerName(sockaddr_in& name, int& nameLen) {
     if (state_ != wsConnected) return -1;
-    return WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+    return WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&name), &nameLen);
 }
 
-int TCustomNetSocket::GetSockName(sockaddr_in& Name, int& NameLen) {
-    return WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+int TCustomNetSocket::GetSockName(sockaddr_in& name, int& nameLen) {
+    return WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&name), &nameLen);
 }
 
-void TCustomNetSocket::SetRemoteAddress(unsigned long Address, unsigned short PortNumber) {
-    remote_.sin_addr.s_addr = Address;
-    remote_.sin_port = WinsockHtons(PortNumber);
+void TCustomNetSocket::SetRemoteAddress(unsigned long address, unsigned short portNumber) {
+    remote_.sin_addr.s_addr = address;
+    remote_.sin_port = WinsockHtons(portNumber);
     addrResolved_ = portResolved_ = true;
 }
 
@@ -434,8 +434,8 @@ void TCustomNetSocket::BindSocket() {
     localPort_ = std::to_string(localPortNumber_);
 }
 
-void TCustomNetSocket::Shutdown(int How) {
-    if (socket_ != INVALID_SOCKET) WinsockShutdown(socket_, How);
+void TCustomNetSocket::Shutdown(int how) {
+    if (socket_ != INVALID_SOCKET) WinsockShutdown(socket_, how);
 }
 
 // --- Pausing ----------------------------------------------------------------------------------
@@ -465,7 +465,7 @@ void TCustomNetSocket::ForgetQueuedEvents() {
     }
 }
 
-void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
+void TCustomNetSocket::CloseWithError(bool shutdownFirst, uint16_t error) {
     if (socket_ == INVALID_SOCKET) {
         if (state_ != wsClosed) {
             ChangeState(wsClosed);
@@ -474,7 +474,7 @@ void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
         return;
     }
     if (state_ == wsClosed) return;
-    if (ShutdownFirst) Shutdown(1);
+    if (shutdownFirst) Shutdown(1);
 
     const SOCKET handle = socket_;
     socket_ = INVALID_SOCKET;
@@ -492,7 +492,7 @@ void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
     ChangeState(wsClosed);
     if (!destroying_ && !closeReported_) {
         closeReported_ = true;
-        DoSessionClosed(Error);
+        DoSessionClosed(error);
     }
     try {
         ResetDefaults();
@@ -546,14 +546,14 @@ void TCustomNetSocket::WaitForClose() {
 
 // --- Sending ----------------------------------------------------------------------------------
 
-int TCustomNetSocket::Send(const void* Data, int Len) {
+int TCustomNetSocket::Send(const void* data, int len) {
     if (state_ != wsConnected) {
         WinsockWSASetLastError(WSAENOTCONN);
         SocketError("Send");
         return -1;
     }
     allSent_ = false;
-    int queued = QueueSendData(Data, Len);
+    int queued = QueueSendData(data, len);
     TryToSend();
     // OnDataSent always comes from the message loop, never from inside Send.
     if (allSent_ && socket_ != INVALID_SOCKET)
@@ -561,18 +561,18 @@ int TCustomNetSocket::Send(const void* Data, int Len) {
     return queued;
 }
 
-int TCustomNetSocket::SendStr(const std::string& Text) {
-    if (Text.empty()) return 0;
-    return Send(Text.data(), static_cast<int>(Text.size()));
+int TCustomNetSocket::SendStr(const std::string& text) {
+    if (text.empty()) return 0;
+    return Send(text.data(), static_cast<int>(text.size()));
 }
 
-int TCustomNetSocket::QueueSendData(const void* Data, int Len) {
-    if (Len <= 0) return 0;
+int TCustomNetSocket::QueueSendData(const void* data, int len) {
+    if (len <= 0) return 0;
     if (sendQueue_.empty()) sendQueue_.push_back(std::make_unique<TBuffer>(chunkSize_));
-    const char* bytes = static_cast<const char*>(Data);
+    const char* bytes = static_cast<const char*>(data);
     int stored = 0;
-    while (stored < Len) {
-        int n = sendQueue_.back()->Append(bytes + stored, Len - stored);
+    while (stored < len) {
+        int n = sendQueue_.back()->Append(bytes + stored, len - stored);
         if (n == 0) sendQueue_.push_back(std::make_unique<TBuffer>(chunkSize_));
         stored += n;
     }
@@ -614,12 +614,12 @@ void TCustomNetSocket::TryToSend() {
     }
 }
 
-int TCustomNetSocket::RawSend(const void* Data, int Len) {
-    const char* bytes = static_cast<const char*>(Data);
+int TCustomNetSocket::RawSend(const void* data, int len) {
+    const char* bytes = static_cast<const char*>(data);
     int sent = socketType_ == SOCK_DGRAM
-                   ? WinsockSendTo(socket_, bytes, Len, sendFlags_, reinterpret_cast<const sockaddr*>(&remote_),
+                   ? WinsockSendTo(socket_, bytes, len, sendFlags_, reinterpret_cast<const sockaddr*>(&remote_),
                                    sizeof remote_)
-                   : WinsockSend(socket_, bytes, Len, sendFlags_);
+                   : WinsockSend(socket_, bytes, len, sendFlags_);
     if (sent > 0) DoSendData(sent);
     return sent;
 }
@@ -637,12 +637,12 @@ void TCustomNetSocket::Flush() {
 
 // --- Reading ----------------------------------------------------------------------------------
 
-int TCustomNetSocket::DoRecv(void* Buffer, int Len, int Flags) {
-    return WinsockRecv(socket_, static_cast<char*>(Buffer), Len, Flags);
+int TCustomNetSocket::DoRecv(void* buffer, int len, int flags) {
+    return WinsockRecv(socket_, static_cast<char*>(buffer), len, flags);
 }
 
-int TCustomNetSocket::Receive(void* Buffer, int Len) {
-    int n = DoRecv(Buffer, Len, 0);
+int TCustomNetSocket::Receive(void* buffer, int len) {
+    int n = DoRecv(buffer, len, 0);
     if (n < 0)
         lastError_ = WinsockWSAGetLastError();
     else
@@ -670,7 +670,7 @@ int TCustomNetSocket::GetRcvdCount() {
     return static_cast<int>(waiting);
 }
 
-void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
+void TCustomNetSocket::ReadLoop(uint16_t error, TNetSocketOptions options) {
     const SOCKET handle = socket_;
     for (;;) {
         lastError_ = 0;
@@ -679,7 +679,7 @@ void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
         try {
             // Without a handler (or when it declines) the bytes are drained, unless the handler
             // closed the socket on the way.
-            if (!DoDataAvailable(Error) && socket_ == handle) {
+            if (!DoDataAvailable(error) && socket_ == handle) {
                 char scratch[kDrainSize];
                 int n = DoRecv(scratch, sizeof scratch, 0);
                 if (n < 0) {
@@ -693,7 +693,7 @@ void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
             // A failing handler or read ends this pass only; the next notification tries again.
             break;
         }
-        if ((Options & wsoNoReceiveLoop) || lastError_ != 0) break;
+        if ((options & wsoNoReceiveLoop) || lastError_ != 0) break;
         if (socket_ != handle) break;  // closed (or replaced) by the handler
         u_long waiting = 0;
         if (WinsockIoctlSocket(socket_, FIONREAD, &waiting) != 0) {

@@ -37,21 +37,21 @@ bool TCustomNetSocket::JoinMulticastGroup() {
     return true;
 }
 
-int TCustomNetSocket::SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len) {
-    sockaddr_in to = Dest;
-    int sent = WinsockSendTo(socket_, static_cast<const char*>(Data), Len, sendFlags_,
-                             reinterpret_cast<const sockaddr*>(&to), DestLen);
+int TCustomNetSocket::SendTo(const sockaddr_in& dest, int destLen, const void* data, int len) {
+    sockaddr_in to = dest;
+    int sent = WinsockSendTo(socket_, static_cast<const char*>(data), len, sendFlags_,
+                             reinterpret_cast<const sockaddr*>(&to), destLen);
     if (sent > 0) DoSendData(sent);
     return sent;
 }
 
-int TCustomNetSocket::DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen) {
-    return WinsockRecvFrom(Socket, static_cast<char*>(Buffer), Len, Flags, reinterpret_cast<sockaddr*>(&From),
-                           &FromLen);
+int TCustomNetSocket::DoRecvFrom(SOCKET handle, void* buffer, int len, int flags, sockaddr_in& from, int& fromLen) {
+    return WinsockRecvFrom(handle, static_cast<char*>(buffer), len, flags, reinterpret_cast<sockaddr*>(&from),
+                           &fromLen);
 }
 
-int TCustomNetSocket::ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen) {
-    int n = DoRecvFrom(socket_, Buffer, Len, 0, From, FromLen);
+int TCustomNetSocket::ReceiveFrom(void* buffer, int len, sockaddr_in& from, int& fromLen) {
+    int n = DoRecvFrom(socket_, buffer, len, 0, from, fromLen);
     if (n < 0)
         lastError_ = WinsockWSAGetLastError();
     else

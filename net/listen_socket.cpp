@@ -53,11 +53,11 @@ void TCustomNetSocket::Listen() {
 
 // Before the bind the state still reads closed, so nothing else would ever close the new handle:
 // it goes before the report.
-void TCustomNetSocket::ListenFailedUnbound(const char* FunctionName) {
+void TCustomNetSocket::ListenFailedUnbound(const char* functionName) {
     int code = WinsockWSAGetLastError();
     CloseHandleNow();
     WinsockWSASetLastError(code);
-    SocketError(FunctionName);
+    SocketError(functionName);
 }
 
 SOCKET TCustomNetSocket::Accept() {

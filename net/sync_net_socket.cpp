@@ -8,10 +8,10 @@ const int kWaitFailed = 12001;
 
 }  // namespace
 
-int TCustomSyncNetSocket::WaitReady(bool& Flag) {
+int TCustomSyncNetSocket::WaitReady(bool& flag) {
     const DWORD start = Ticks();
     for (;;) {
-        if (Flag) return 0;
+        if (flag) return 0;
         // Elapsed time in unsigned arithmetic stays right across the tick count's wrap.
         if (Timeout > 0 && Ticks() - start > Timeout) return kWaitFailed;
         if (ui::Application::Get().Terminated() || Terminated()) return kWaitFailed;

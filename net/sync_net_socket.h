@@ -12,10 +12,10 @@ public:
     // Milliseconds after which WaitReady gives up; 0 waits without limit.
     DWORD Timeout = 0;
 
-    // Pumps messages until Flag is set (0), or until the time-out passes or the program is
+    // Pumps messages until flag is set (0), or until the time-out passes or the program is
     // ending (12001).
-    virtual int WaitReady(bool& Flag);
-    // Clears Flag, runs Proc, then waits for Flag.
+    virtual int WaitReady(bool& flag);
+    // Clears flag, runs proc, then waits for flag.
     virtual int RunAndWait(bool& Flag, const std::function<void()>& Proc);
 
 protected:
