@@ -14,7 +14,7 @@ std::vector<std::unique_ptr<LookupBuffer>>& Orphans() {
     return *orphans;
 }
 
-// Module finalisation: the library goes with the program.
+// The library is stopped and unloaded when the program ends, unless a lookup may still write.
 struct Finaliser {
     ~Finaliser() { ReleaseWinsockWhenIdle(); }
 } finaliser;
