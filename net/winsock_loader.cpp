@@ -89,6 +89,16 @@ void LoadLibraryAndStart() {
     }
 }
 
+// An asynchronous lookup runs on a thread of the library's own (Wine's holds no reference on
+// it), which may still be inside the library after its reply has been posted. From the first
+// lookup on, the library therefore stays mapped for the rest of the process: it is still stopped
+// when the last socket goes and started again on the next use, but never unmapped under such a
+// thread.
+void KeepMappedForLookups() {
+    static ui::UniqueModule* kept = nullptr;  // never released
+    if (!kept) kept = new ui::UniqueModule(ui::LoadSystemLibrary(kLibraryName));
+}
+
 template <typename Fn>
 Fn Bound(Entry entry) {
     if (!entries[entry]) entries[entry] = LoadWinsock(kEntryNames[entry]);
@@ -140,10 +150,12 @@ int WinsockWSACancelAsyncRequest(HANDLE task) {
     return Bound<decltype(&WSACancelAsyncRequest)>(kWSACancelAsyncRequest)(task);
 }
 HANDLE WinsockWSAAsyncGetHostByName(HWND window, UINT msg, const char* name, char* buffer, int bufLen) {
+    KeepMappedForLookups();
     return Bound<decltype(&WSAAsyncGetHostByName)>(kWSAAsyncGetHostByName)(window, msg, name, buffer, bufLen);
 }
 HANDLE WinsockWSAAsyncGetHostByAddr(HWND window, UINT msg, const char* addr, int len, int type, char* buffer,
                                     int bufLen) {
+    KeepMappedForLookups();
     return Bound<decltype(&WSAAsyncGetHostByAddr)>(kWSAAsyncGetHostByAddr)(window, msg, addr, len, type, buffer,
                                                                           bufLen);
 }
