@@ -3,38 +3,38 @@
 #include <algorithm>
 #include <cstring>
 
-TBuffer::TBuffer(int Size) {
-    Resize(Size);
+TBuffer::TBuffer(int size) {
+    Resize(size);
 }
 
-void TBuffer::Resize(int NewSize) {
-    if (NewSize <= 0) NewSize = kDefaultSize;
-    NewSize = std::max(NewSize, writeCount_);
-    if (NewSize == size_) return;
-    auto block = std::make_unique<char[]>(NewSize);
+void TBuffer::Resize(int newSize) {
+    if (newSize <= 0) newSize = kDefaultSize;
+    newSize = std::max(newSize, writeCount_);
+    if (newSize == size_) return;
+    auto block = std::make_unique<char[]>(newSize);
     if (writeCount_ > 0) std::memcpy(block.get(), data_.get(), writeCount_);
     data_ = std::move(block);
-    size_ = NewSize;
+    size_ = newSize;
 }
 
-int TBuffer::Append(const void* Data, int Len) {
+int TBuffer::Append(const void* data, int len) {
     int room = size_ - writeCount_;
-    if (room <= 0 || Len <= 0) return 0;
-    int count = std::min(room, Len);
-    std::memcpy(data_.get() + writeCount_, Data, count);
+    if (room <= 0 || len <= 0) return 0;
+    int count = std::min(room, len);
+    std::memcpy(data_.get() + writeCount_, data, count);
     writeCount_ += count;
     return count;
 }
 
-const char* TBuffer::PeekData(int& Len) const {
-    Len = writeCount_ - readCount_;
-    return Len > 0 ? data_.get() + readCount_ : nullptr;
+const char* TBuffer::PeekData(int& len) const {
+    len = writeCount_ - readCount_;
+    return len > 0 ? data_.get() + readCount_ : nullptr;
 }
 
-int TBuffer::Consume(int Len) {
+int TBuffer::Consume(int len) {
     int unread = writeCount_ - readCount_;
-    if (unread <= 0 || Len <= 0) return 0;
-    int count = std::min(Len, unread);
+    if (unread <= 0 || len <= 0) return 0;
+    int count = std::min(len, unread);
     readCount_ += count;
     if (readCount_ == writeCount_) readCount_ = writeCount_ = 0;
     return count;

@@ -9,19 +9,19 @@ public:
     static constexpr int kDefaultSize = 1514;
 
     // A size of 0 or less gives kDefaultSize.
-    explicit TBuffer(int Size = 0);
+    explicit TBuffer(int size = 0);
     TBuffer(const TBuffer&) = delete;
     TBuffer& operator=(const TBuffer&) = delete;
 
     // Changes the block's size, keeping the bytes written so far; a size of 0 or less means
     // kDefaultSize. The block never shrinks below what it holds.
-    void Resize(int NewSize);
-    // Copies as much of Data as fits after the written bytes; returns the count copied.
-    int Append(const void* Data, int Len);
-    // The unread bytes: sets Len to their count and returns the first, or nullptr with Len 0.
-    const char* PeekData(int& Len) const;
-    // Takes up to Len unread bytes; returns the count taken.
-    int Consume(int Len);
+    void Resize(int newSize);
+    // Copies as much of data as fits after the written bytes; returns the count copied.
+    int Append(const void* data, int len);
+    // The unread bytes: sets len to their count and returns the first, or nullptr with len 0.
+    const char* PeekData(int& len) const;
+    // Takes up to len unread bytes; returns the count taken.
+    int Consume(int len);
 
     int Size() const { return size_; }
     int WriteCount() const { return writeCount_; }

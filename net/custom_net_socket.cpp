@@ -11,14 +11,7 @@
 
 namespace {
 
-const long kConnectSelectMask = FD_READ | FD_WRITE | FD_ACCEPT | FD_CONNECT | FD_CLOSE;  // 59
-const long kListenSelectMask = FD_READ | FD_WRITE | FD_ACCEPT | FD_CLOSE;               // 43
-const long kAdoptSelectMask = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;               // 51
-const int kListenBacklog = 5;
 const int kDrainSize = 1024;
-
-// Socket options switched on are given a 32-bit -1.
-const int kOptionOn = -1;
 
 bool ClosesWithoutReport(int code) {
     return code == WSAEINVAL || code == WSAENOTSOCK || code == WSAECONNABORTED || code == WSAECONNRESET ||
@@ -56,7 +49,7 @@ TCustomNetSocket::~TCustomNetSocket() {
 
 void TCustomNetSocket::AllocateSocketHWnd() {
     window_ = std::make_unique<ui::HiddenWindow>([this](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        TMessage message{msg, wParam, lParam, 0};
+        SocketMessage message{msg, wParam, lParam, 0};
         WndProc(message);
         return message.Result;
     });
@@ -97,41 +90,41 @@ void TCustomNetSocket::ResetDefaults() {
 
 // --- Window procedure -------------------------------------------------------------------------
 
-void TCustomNetSocket::WndProc(TMessage& Msg) {
+void TCustomNetSocket::WndProc(SocketMessage& msg) {
     try {
-        switch (Msg.Msg) {
+        switch (msg.Msg) {
         case WM_SOCKET_EVENT:
-            WMSocketEvent(Msg);
+            WMSocketEvent(msg);
             break;
         case WM_SOCKET_HOST_RESOLVED:
-            WMHostResolved(Msg);
+            WMHostResolved(msg);
             break;
         case WM_SOCKET_ADDR_RESOLVED:
-            WMAddrResolved(Msg);
+            WMAddrResolved(msg);
             break;
         case WM_SOCKET_CLOSE_LATER:
-            WMCloseLater(Msg);
+            WMCloseLater(msg);
             break;
         case WM_SOCKET_FREE_LATER:
-            WMFreeLater(Msg);  // may free this object: nothing may follow
+            WMFreeLater(msg);  // may free this object: nothing may follow
             return;
         case WM_SOCKET_TEST_EXCEPTION:
-            if (socket_ != INVALID_SOCKET && Msg.WParam == socket_)
+            if (socket_ != INVALID_SOCKET && msg.WParam == socket_)
                 throw ESocketException("Test exception in NetSocket");
             break;
         default:
-            Msg.Result = window_->Default(Msg.Msg, Msg.WParam, Msg.LParam);
+            msg.Result = window_->Default(msg.Msg, msg.WParam, msg.LParam);
         }
     } catch (const std::exception& e) {
         HandleBackgroundException(e);
     }
 }
 
-void TCustomNetSocket::HandleBackgroundException(const std::exception& E) {
+void TCustomNetSocket::HandleBackgroundException(const std::exception& e) {
     bool canClose = true;
     if (OnBgException) {
         try {
-            OnBgException(*this, E, canClose);
+            OnBgException(*this, e, canClose);
         } catch (...) {
             // Nothing may leave the window procedure; the handler's own failure changes nothing.
         }
@@ -145,11 +138,11 @@ void TCustomNetSocket::HandleBackgroundException(const std::exception& E) {
     }
 }
 
-void TCustomNetSocket::WMSocketEvent(TMessage& Msg) {
-    const SOCKET handle = static_cast<SOCKET>(Msg.WParam);
+void TCustomNetSocket::WMSocketEvent(SocketMessage& msg) {
+    const SOCKET handle = static_cast<SOCKET>(msg.WParam);
     if (socket_ == INVALID_SOCKET || handle != socket_ || paused_) return;
-    const unsigned events = LOWORD(Msg.LParam);
-    const uint16_t error = HIWORD(Msg.LParam);
+    const unsigned events = LOWORD(msg.LParam);
+    const uint16_t error = HIWORD(msg.LParam);
     // A handler may close the socket (or open another) on the way: what follows is then stale.
     auto same = [&] { return socket_ == handle; };
 
@@ -187,87 +180,87 @@ void TCustomNetSocket::WMSocketEvent(TMessage& Msg) {
     }
 }
 
-void TCustomNetSocket::WMCloseLater(TMessage&) {
+void TCustomNetSocket::WMCloseLater(SocketMessage&) {
     // Only a close this socket asked for itself: a message from elsewhere closes nothing.
     if (!closeLaterAsked_) return;
     closeLaterAsked_ = false;
     Close();
 }
 
-void TCustomNetSocket::WMFreeLater(TMessage&) {
+void TCustomNetSocket::WMFreeLater(SocketMessage&) {
     if (!freeLaterAsked_) return;
     delete this;
 }
 
 // --- Events -----------------------------------------------------------------------------------
 
-bool TCustomNetSocket::DoDataAvailable(uint16_t Error) {
+bool TCustomNetSocket::DoDataAvailable(uint16_t error) {
     if (!OnDataAvailable) return false;
-    OnDataAvailable(*this, Error);
+    OnDataAvailable(*this, error);
     return true;
 }
 
-void TCustomNetSocket::DoSessionAvailable(uint16_t Error) {
-    if (OnSessionAvailable) OnSessionAvailable(*this, Error);
+void TCustomNetSocket::DoSessionAvailable(uint16_t error) {
+    if (OnSessionAvailable) OnSessionAvailable(*this, error);
 }
 
-void TCustomNetSocket::DoSessionConnected(uint16_t Error) {
-    if (OnSessionConnected) OnSessionConnected(*this, Error);
+void TCustomNetSocket::DoSessionConnected(uint16_t error) {
+    if (OnSessionConnected) OnSessionConnected(*this, error);
 }
 
-void TCustomNetSocket::DoSessionClosed(uint16_t Error) {
-    if (OnSessionClosed) OnSessionClosed(*this, Error);
+void TCustomNetSocket::DoSessionClosed(uint16_t error) {
+    if (OnSessionClosed) OnSessionClosed(*this, error);
 }
 
-void TCustomNetSocket::DoDataSent(uint16_t Error) {
-    if (OnDataSent) OnDataSent(*this, Error);
+void TCustomNetSocket::DoDataSent(uint16_t error) {
+    if (OnDataSent) OnDataSent(*this, error);
 }
 
-void TCustomNetSocket::DoChangeState(TSocketState OldState, TSocketState NewState) {
-    if (OnChangeState) OnChangeState(*this, OldState, NewState);
+void TCustomNetSocket::DoChangeState(TSocketState oldState, TSocketState newState) {
+    if (OnChangeState) OnChangeState(*this, oldState, newState);
 }
 
-void TCustomNetSocket::DoDnsLookupDone(uint16_t Error) {
-    if (OnDnsLookupDone) OnDnsLookupDone(*this, Error);
+void TCustomNetSocket::DoDnsLookupDone(uint16_t error) {
+    if (OnDnsLookupDone) OnDnsLookupDone(*this, error);
 }
 
 void TCustomNetSocket::DoError() {
     if (OnError) OnError(*this);
 }
 
-void TCustomNetSocket::DoSendData(int Count) {
-    if (OnSendData) OnSendData(*this, Count);
+void TCustomNetSocket::DoSendData(int count) {
+    if (OnSendData) OnSendData(*this, count);
 }
 
-void TCustomNetSocket::ChangeState(TSocketState NewState) {
+void TCustomNetSocket::ChangeState(TSocketState newState) {
     TSocketState old = state_;
-    state_ = NewState;
-    DoChangeState(old, NewState);
+    state_ = newState;
+    DoChangeState(old, newState);
 }
 
 // --- Error reports ----------------------------------------------------------------------------
 
-void TCustomNetSocket::RaiseSocketError(const std::string& Msg) {
+void TCustomNetSocket::RaiseSocketError(const std::string& msg) {
     if (OnError) {
         DoError();
         return;
     }
-    throw ESocketException(Msg);
+    throw ESocketException(msg);
 }
 
-void TCustomNetSocket::RaiseSocketErrorFmt(const char* Fmt, ...) {
+void TCustomNetSocket::RaiseSocketErrorFmt(const char* fmt, ...) {
     char text[512];
     va_list args;
-    va_start(args, Fmt);
-    std::vsnprintf(text, sizeof text, Fmt, args);
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
     RaiseSocketError(text);
 }
 
-void TCustomNetSocket::SocketError(const std::string& FunctionName) {
+void TCustomNetSocket::SocketError(const std::string& functionName) {
     int code = WinsockWSAGetLastError();
     std::string text =
-        "Error " + std::to_string(code) + " in function " + FunctionName + "\r\n" + WinsockErrorDesc(code);
+        "Error " + std::to_string(code) + " in function " + functionName + "\r\n" + WinsockErrorDesc(code);
     if (code == WSAECONNRESET || code == WSAENOTCONN) {
         CloseHandleNow();
         if (state_ != wsClosed && !closeReported_) DoSessionClosed(code);
@@ -279,45 +272,45 @@ void TCustomNetSocket::SocketError(const std::string& FunctionName) {
 
 // --- Properties -------------------------------------------------------------------------------
 
-void TCustomNetSocket::SetAddr(const std::string& Value) {
-    if (addrAssigned_ && Value == addr_) return;
+void TCustomNetSocket::SetAddr(const std::string& value) {
+    if (addrAssigned_ && value == addr_) return;
     if (state_ != wsClosed) return RaiseSocketError("Cannot change Addr if not closed");
-    addr_ = TrimText(Value);
+    addr_ = TrimText(value);
     addrAssigned_ = !addr_.empty();
     addrResolved_ = false;
 }
 
-void TCustomNetSocket::SetPort(const std::string& Value) {
-    if (portAssigned_ && Value == port_) return;
+void TCustomNetSocket::SetPort(const std::string& value) {
+    if (portAssigned_ && value == port_) return;
     if (state_ != wsClosed) return RaiseSocketError("Cannot change Port if not closed");
-    port_ = TrimText(Value);
+    port_ = TrimText(value);
     portAssigned_ = !port_.empty();
     portResolved_ = false;
 }
 
-void TCustomNetSocket::SetProto(const std::string& Value) {
-    if (protoAssigned_ && Value == protoText_) return;
+void TCustomNetSocket::SetProto(const std::string& value) {
+    if (protoAssigned_ && value == protoText_) return;
     if (state_ != wsClosed) return RaiseSocketError("Cannot change Proto if not closed");
-    protoText_ = TrimText(Value);
+    protoText_ = TrimText(value);
     protoAssigned_ = !protoText_.empty();
     protoResolved_ = false;
 }
 
-void TCustomNetSocket::SetLocalPort(const std::string& Value) {
+void TCustomNetSocket::SetLocalPort(const std::string& value) {
     if (state_ != wsClosed) return RaiseSocketError("Cannot change LocalPort if not closed");
-    localPort_ = Value;
+    localPort_ = value;
     localPortResolved_ = false;
 }
 
-void TCustomNetSocket::SetLocalAddr(const std::string& Value) {
+void TCustomNetSocket::SetLocalAddr(const std::string& value) {
     if (state_ != wsClosed) return RaiseSocketError("Cannot change LocalAddr if not closed");
-    unsigned long address = WinsockInetAddr(Value.empty() ? "0.0.0.0" : Value.c_str());
+    unsigned long address = WinsockInetAddr(value.empty() ? "0.0.0.0" : value.c_str());
     if (address == INADDR_NONE) RaiseSocketError("SetLocalAddr(): Invalid IP address");
     localAddr_ = DottedAddress(address);
 }
 
-void TCustomNetSocket::SetSendFlags(TSocketSendFlags Value) {
-    switch (Value) {
+void TCustomNetSocket::SetSendFlags(TSocketSendFlags value) {
+    switch (value) {
     case wsSendNormal:
         sendFlags_ = 0;
         break;
@@ -379,35 +372,22 @@ std::string TCustomNetSocket::LocalAddrText() {
     return DottedAddress(local.sin_addr.s_addr);
 }
 
-int TCustomNetSocket::GetPeerName(sockaddr_in& Name, int& NameLen) {
+int TCustomNetSocket::GetPeerName(sockaddr_in& name, int& nameLen) {
     if (state_ != wsConnected) return -1;
-    return WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+    return WinsockGetPeerName(socket_, reinterpret_cast<sockaddr*>(&name), &nameLen);
 }
 
-int TCustomNetSocket::GetSockName(sockaddr_in& Name, int& NameLen) {
-    return WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+int TCustomNetSocket::GetSockName(sockaddr_in& name, int& nameLen) {
+    return WinsockGetSockName(socket_, reinterpret_cast<sockaddr*>(&name), &nameLen);
 }
 
-void TCustomNetSocket::SetRemoteAddress(unsigned long Address, unsigned short PortNumber) {
-    remote_.sin_addr.s_addr = Address;
-    remote_.sin_port = WinsockHtons(PortNumber);
+void TCustomNetSocket::SetRemoteAddress(unsigned long address, unsigned short portNumber) {
+    remote_.sin_addr.s_addr = address;
+    remote_.sin_port = WinsockHtons(portNumber);
     addrResolved_ = portResolved_ = true;
 }
 
-// --- Connect ----------------------------------------------------------------------------------
-
-void TCustomNetSocket::Connect() {
-    if (socket_ != INVALID_SOCKET && state_ != wsClosed) return RaiseSocketError("Connect: Socket already in use");
-    if (!portAssigned_) return RaiseSocketError("Connect: No Port Specified");
-    if (!addrAssigned_) return RaiseSocketError("Connect: No IP Address Specified");
-    if (!protoAssigned_) return RaiseSocketError("Connect: No Protocol Specified");
-    try {
-        ResolveAll();
-    } catch (const ESocketException& e) {
-        return RaiseSocketError("connect: " + std::string(e.what()));
-    }
-    CreateAndConnect();
-}
+// --- Resolution and binding, for every kind of socket ----------------------------------------
 
 void TCustomNetSocket::ResolveAll() {
     if (!protoResolved_) {
@@ -427,71 +407,6 @@ void TCustomNetSocket::ResolveAll() {
         remote_.sin_addr.s_addr = NetSocketResolveHost(addr_);
         addrResolved_ = true;
     }
-}
-
-void TCustomNetSocket::CreateAndConnect() {
-    DropSendBuffer();
-    socket_ = WinsockSocket(AF_INET, socketType_, protocol_);
-    if (socket_ == INVALID_SOCKET) return SocketError("Connect (socket)");
-    ChangeState(wsOpened);
-
-    if (socketType_ == SOCK_DGRAM) {
-        if (!OpenDatagram()) return;
-    } else {
-        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
-                              sizeof kOptionOn) != 0)
-            return SocketError("setsockopt(SO_REUSEADDR)");
-        if ((ComponentOptions & wsoTcpNoDelay) &&
-            WinsockSetSockOpt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&kOptionOn),
-                              sizeof kOptionOn) != 0)
-            return SocketError("setsockopt(IPPROTO_TCP, TCP_NODELAY)");
-        SetLingerOption();
-        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&kOptionOn),
-                              sizeof kOptionOn) != 0)
-            return SocketError("setsockopt(SO_KEEPALIVE)");
-        if (localPortNumber_ != 0 || localAddr_ != "0.0.0.0") BindSocket();
-    }
-
-    selectMask_ = kConnectSelectMask;
-    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
-        return SocketError("WSAAsyncSelect");
-    if (socketType_ == SOCK_DGRAM) {
-        ChangeState(wsConnected);
-        DoSessionConnected(0);
-        return;
-    }
-
-    if (WinsockConnect(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
-        int code = WinsockWSAGetLastError();
-        if (code != WSAEWOULDBLOCK) {
-            lastError_ = code;
-            return SocketError("Connect");
-        }
-    }
-    ChangeState(wsConnecting);
-}
-
-// A datagram socket is bound at once (to LocalAddr:LocalPort, any port by default); its sends go
-// to the remote address. False when a step failed and was reported.
-bool TCustomNetSocket::OpenDatagram() {
-    BindSocket();
-    if (MultiCast && MultiCastIpTTL != 1) {
-        int ttl = MultiCastIpTTL;
-        if (WinsockSetSockOpt(socket_, IPPROTO_IP, IP_MULTICAST_TTL, reinterpret_cast<const char*>(&ttl),
-                              sizeof ttl) != 0) {
-            SocketError("setsockopt(IP_MULTICAST_TTL)");
-            return false;
-        }
-    }
-    if (remote_.sin_addr.s_addr == INADDR_BROADCAST) {
-        int on = 1;
-        if (WinsockSetSockOpt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) !=
-            0) {
-            SocketError("setsockopt(SO_BROADCAST)");
-            return false;
-        }
-    }
-    return true;
 }
 
 void TCustomNetSocket::SetLingerOption() {
@@ -519,106 +434,11 @@ void TCustomNetSocket::BindSocket() {
     localPort_ = std::to_string(localPortNumber_);
 }
 
-void TCustomNetSocket::Shutdown(int How) {
-    if (socket_ != INVALID_SOCKET) WinsockShutdown(socket_, How);
+void TCustomNetSocket::Shutdown(int how) {
+    if (socket_ != INVALID_SOCKET) WinsockShutdown(socket_, how);
 }
 
-// --- Listening, accepting, adopting ------------------------------------------------------------
-
-void TCustomNetSocket::Listen() {
-    const char* missing = !portAssigned_    ? "listen: port not assigned"
-                          : !protoAssigned_ ? "listen: protocol not assigned"
-                          : !addrAssigned_  ? "listen: address not assigned"
-                                            : nullptr;
-    if (missing) {
-        WinsockWSASetLastError(WSAEINVAL);
-        return SocketError(missing);
-    }
-    try {
-        ResolveAll();
-    } catch (const ESocketException& e) {
-        return RaiseSocketError("listen: " + std::string(e.what()));
-    }
-    DropSendBuffer();
-    socket_ = WinsockSocket(AF_INET, socketType_, protocol_);
-    if (socket_ == INVALID_SOCKET) return SocketError("socket");
-    if (socketType_ == SOCK_DGRAM && ReuseAddr &&
-        WinsockSetSockOpt(socket_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&kOptionOn),
-                          sizeof kOptionOn) != 0)
-        return ListenFailedUnbound("setsockopt(SO_REUSEADDR)");
-    if (WinsockBind(socket_, reinterpret_cast<const sockaddr*>(&remote_), sizeof remote_) != 0) {
-        ListenFailedUnbound("Bind");
-        Close();
-        return;
-    }
-    ChangeState(wsBound);
-    if (socketType_ == SOCK_DGRAM) {
-        if (MultiCast && !JoinMulticastGroup()) return;
-        ChangeState(wsListening);
-        ChangeState(wsConnected);
-        DoSessionConnected(0);
-    } else {
-        if (WinsockListen(socket_, kListenBacklog) != 0) return SocketError("Listen");
-        ChangeState(wsListening);
-    }
-    selectMask_ = kListenSelectMask;
-    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
-        SocketError("WSAASyncSelect");
-}
-
-// Before the bind the state still reads closed, so nothing else would ever close the new handle:
-// it goes before the report.
-void TCustomNetSocket::ListenFailedUnbound(const char* FunctionName) {
-    int code = WinsockWSAGetLastError();
-    CloseHandleNow();
-    WinsockWSASetLastError(code);
-    SocketError(FunctionName);
-}
-
-bool TCustomNetSocket::JoinMulticastGroup() {
-    ip_mreq group{};
-    group.imr_multiaddr.s_addr = WinsockInetAddr(MultiCastAddrStr.c_str());
-    group.imr_interface.s_addr = INADDR_ANY;
-    if (WinsockSetSockOpt(socket_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&group),
-                          sizeof group) != 0) {
-        SocketError("setsockopt(IP MULTICAST)");
-        return false;
-    }
-    return true;
-}
-
-SOCKET TCustomNetSocket::Accept() {
-    if (state_ != wsListening) {
-        WinsockWSASetLastError(WSAEINVAL);
-        SocketError("not a listening socket");
-        return INVALID_SOCKET;
-    }
-    int len = sizeof remote_;
-    acceptedHandle_ = WinsockAccept(socket_, reinterpret_cast<sockaddr*>(&remote_), &len);
-    if (acceptedHandle_ == INVALID_SOCKET) SocketError("Accept");
-    return acceptedHandle_;
-}
-
-void TCustomNetSocket::AdoptHandle(SOCKET NewHandle) {
-    if (NewHandle == 0 || NewHandle == INVALID_SOCKET) {
-        WinsockWSASetLastError(WSAEINVAL);
-        return SocketError("AdoptHandle");
-    }
-    if (socket_ != INVALID_SOCKET) {
-        if (WinsockCloseSocket(socket_) != 0) return SocketError("AdoptHandle (closesocket)");
-        socket_ = INVALID_SOCKET;
-        ForgetQueuedEvents();
-        ChangeState(wsClosed);
-    }
-    // Whatever an earlier connection left queued is not for this one.
-    DropSendBuffer();
-    socket_ = NewHandle;
-    SetLingerOption();
-    selectMask_ = kAdoptSelectMask;
-    if (WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_) != 0)
-        return SocketError("WSAAsyncSelect");
-    ChangeState(wsConnected);
-}
+// --- Pausing ----------------------------------------------------------------------------------
 
 int TCustomNetSocket::Pause() {
     paused_ = true;
@@ -628,30 +448,6 @@ int TCustomNetSocket::Pause() {
 int TCustomNetSocket::Resume() {
     paused_ = false;
     return WinsockWSAAsyncSelect(socket_, Handle(), WM_SOCKET_EVENT, selectMask_);
-}
-
-// --- Datagrams ---------------------------------------------------------------------------------
-
-int TCustomNetSocket::SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len) {
-    sockaddr_in to = Dest;
-    int sent = WinsockSendTo(socket_, static_cast<const char*>(Data), Len, sendFlags_,
-                             reinterpret_cast<const sockaddr*>(&to), DestLen);
-    if (sent > 0) DoSendData(sent);
-    return sent;
-}
-
-int TCustomNetSocket::DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen) {
-    return WinsockRecvFrom(Socket, static_cast<char*>(Buffer), Len, Flags, reinterpret_cast<sockaddr*>(&From),
-                           &FromLen);
-}
-
-int TCustomNetSocket::ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen) {
-    int n = DoRecvFrom(socket_, Buffer, Len, 0, From, FromLen);
-    if (n < 0)
-        lastError_ = WinsockWSAGetLastError();
-    else
-        readCount_ += n;
-    return n;
 }
 
 // --- Close ------------------------------------------------------------------------------------
@@ -669,7 +465,7 @@ void TCustomNetSocket::ForgetQueuedEvents() {
     }
 }
 
-void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
+void TCustomNetSocket::CloseWithError(bool shutdownFirst, uint16_t error) {
     if (socket_ == INVALID_SOCKET) {
         if (state_ != wsClosed) {
             ChangeState(wsClosed);
@@ -678,7 +474,7 @@ void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
         return;
     }
     if (state_ == wsClosed) return;
-    if (ShutdownFirst) Shutdown(1);
+    if (shutdownFirst) Shutdown(1);
 
     const SOCKET handle = socket_;
     socket_ = INVALID_SOCKET;
@@ -696,7 +492,7 @@ void TCustomNetSocket::CloseWithError(bool ShutdownFirst, uint16_t Error) {
     ChangeState(wsClosed);
     if (!destroying_ && !closeReported_) {
         closeReported_ = true;
-        DoSessionClosed(Error);
+        DoSessionClosed(error);
     }
     try {
         ResetDefaults();
@@ -750,14 +546,14 @@ void TCustomNetSocket::WaitForClose() {
 
 // --- Sending ----------------------------------------------------------------------------------
 
-int TCustomNetSocket::Send(const void* Data, int Len) {
+int TCustomNetSocket::Send(const void* data, int len) {
     if (state_ != wsConnected) {
         WinsockWSASetLastError(WSAENOTCONN);
         SocketError("Send");
         return -1;
     }
     allSent_ = false;
-    int queued = QueueSendData(Data, Len);
+    int queued = QueueSendData(data, len);
     TryToSend();
     // OnDataSent always comes from the message loop, never from inside Send.
     if (allSent_ && socket_ != INVALID_SOCKET)
@@ -765,18 +561,18 @@ int TCustomNetSocket::Send(const void* Data, int Len) {
     return queued;
 }
 
-int TCustomNetSocket::SendStr(const std::string& Text) {
-    if (Text.empty()) return 0;
-    return Send(Text.data(), static_cast<int>(Text.size()));
+int TCustomNetSocket::SendStr(const std::string& text) {
+    if (text.empty()) return 0;
+    return Send(text.data(), static_cast<int>(text.size()));
 }
 
-int TCustomNetSocket::QueueSendData(const void* Data, int Len) {
-    if (Len <= 0) return 0;
+int TCustomNetSocket::QueueSendData(const void* data, int len) {
+    if (len <= 0) return 0;
     if (sendQueue_.empty()) sendQueue_.push_back(std::make_unique<TBuffer>(chunkSize_));
-    const char* bytes = static_cast<const char*>(Data);
+    const char* bytes = static_cast<const char*>(data);
     int stored = 0;
-    while (stored < Len) {
-        int n = sendQueue_.back()->Append(bytes + stored, Len - stored);
+    while (stored < len) {
+        int n = sendQueue_.back()->Append(bytes + stored, len - stored);
         if (n == 0) sendQueue_.push_back(std::make_unique<TBuffer>(chunkSize_));
         stored += n;
     }
@@ -818,12 +614,12 @@ void TCustomNetSocket::TryToSend() {
     }
 }
 
-int TCustomNetSocket::RawSend(const void* Data, int Len) {
-    const char* bytes = static_cast<const char*>(Data);
+int TCustomNetSocket::RawSend(const void* data, int len) {
+    const char* bytes = static_cast<const char*>(data);
     int sent = socketType_ == SOCK_DGRAM
-                   ? WinsockSendTo(socket_, bytes, Len, sendFlags_, reinterpret_cast<const sockaddr*>(&remote_),
+                   ? WinsockSendTo(socket_, bytes, len, sendFlags_, reinterpret_cast<const sockaddr*>(&remote_),
                                    sizeof remote_)
-                   : WinsockSend(socket_, bytes, Len, sendFlags_);
+                   : WinsockSend(socket_, bytes, len, sendFlags_);
     if (sent > 0) DoSendData(sent);
     return sent;
 }
@@ -841,12 +637,12 @@ void TCustomNetSocket::Flush() {
 
 // --- Reading ----------------------------------------------------------------------------------
 
-int TCustomNetSocket::DoRecv(void* Buffer, int Len, int Flags) {
-    return WinsockRecv(socket_, static_cast<char*>(Buffer), Len, Flags);
+int TCustomNetSocket::DoRecv(void* buffer, int len, int flags) {
+    return WinsockRecv(socket_, static_cast<char*>(buffer), len, flags);
 }
 
-int TCustomNetSocket::Receive(void* Buffer, int Len) {
-    int n = DoRecv(Buffer, Len, 0);
+int TCustomNetSocket::Receive(void* buffer, int len) {
+    int n = DoRecv(buffer, len, 0);
     if (n < 0)
         lastError_ = WinsockWSAGetLastError();
     else
@@ -874,7 +670,7 @@ int TCustomNetSocket::GetRcvdCount() {
     return static_cast<int>(waiting);
 }
 
-void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
+void TCustomNetSocket::ReadLoop(uint16_t error, TNetSocketOptions options) {
     const SOCKET handle = socket_;
     for (;;) {
         lastError_ = 0;
@@ -883,7 +679,7 @@ void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
         try {
             // Without a handler (or when it declines) the bytes are drained, unless the handler
             // closed the socket on the way.
-            if (!DoDataAvailable(Error) && socket_ == handle) {
+            if (!DoDataAvailable(error) && socket_ == handle) {
                 char scratch[kDrainSize];
                 int n = DoRecv(scratch, sizeof scratch, 0);
                 if (n < 0) {
@@ -897,7 +693,7 @@ void TCustomNetSocket::ReadLoop(uint16_t Error, TNetSocketOptions Options) {
             // A failing handler or read ends this pass only; the next notification tries again.
             break;
         }
-        if ((Options & wsoNoReceiveLoop) || lastError_ != 0) break;
+        if ((options & wsoNoReceiveLoop) || lastError_ != 0) break;
         if (socket_ != handle) break;  // closed (or replaced) by the handler
         u_long waiting = 0;
         if (WinsockIoctlSocket(socket_, FIONREAD, &waiting) != 0) {

@@ -7,6 +7,11 @@
 //
 // Errors go to OnError when it is assigned (the operation then carries on after the report);
 // otherwise they are raised as ESocketException.
+//
+// One class, filed by kind of socket: what every socket shares is in custom_net_socket.cpp, the
+// client end of a connection in client_socket.cpp, a listening socket in listen_socket.cpp, a
+// socket that adopts an accepted connection in accepted_socket.cpp, datagram sockets in
+// datagram_socket.cpp, and name lookups in socket_lookup.cpp.
 #include <windows.h>
 
 #include <cstdint>
@@ -23,7 +28,7 @@
 namespace ui {
 class HiddenWindow;
 }
-struct TLookupBuffer;
+struct LookupBuffer;
 
 enum TSocketState : uint8_t {
     wsInvalidState,
@@ -37,7 +42,7 @@ enum TSocketState : uint8_t {
 };
 
 // Bits of TNetSocketOptions.
-enum TNetSocketOption : uint8_t {
+enum NetSocketOption : uint8_t {
     wsoNoReceiveLoop = 1,  // one OnDataAvailable per read notification
     wsoTcpNoDelay = 2,     // TCP_NODELAY on connect
 };
@@ -57,21 +62,21 @@ constexpr UINT WM_SOCKET_RECHECK_DATA = WM_USER + 20;   // 1044
 
 class TCustomNetSocket;
 
-// Event types; Error is a socket-library error code, 0 for success.
-using TSessionEvent = std::function<void(TCustomNetSocket& Sender, uint16_t Error)>;
-using TDataAvailable = TSessionEvent;
-using TDataSent = TSessionEvent;
-using TSessionClosed = TSessionEvent;
-using TSessionAvailable = TSessionEvent;
-using TSessionConnected = TSessionEvent;
-using TDnsLookupDone = TSessionEvent;
-using TSendData = std::function<void(TCustomNetSocket& Sender, int BytesSent)>;
-using TChangeState = std::function<void(TCustomNetSocket& Sender, TSocketState OldState, TSocketState NewState)>;
-using TBgExceptionEvent = std::function<void(TCustomNetSocket& Sender, const std::exception& E, bool& CanClose)>;
-using TSocketNotifyEvent = std::function<void(TCustomNetSocket& Sender)>;
+// Event types; error is a socket-library error code, 0 for success.
+using SessionEvent = std::function<void(TCustomNetSocket& sender, uint16_t error)>;
+using TDataAvailable = SessionEvent;
+using TDataSent = SessionEvent;
+using TSessionClosed = SessionEvent;
+using TSessionAvailable = SessionEvent;
+using TSessionConnected = SessionEvent;
+using TDnsLookupDone = SessionEvent;
+using TSendData = std::function<void(TCustomNetSocket& sender, int bytesSent)>;
+using TChangeState = std::function<void(TCustomNetSocket& sender, TSocketState oldState, TSocketState newState)>;
+using TBgExceptionEvent = std::function<void(TCustomNetSocket& sender, const std::exception& e, bool& canClose)>;
+using SocketNotifyEvent = std::function<void(TCustomNetSocket& sender)>;
 
 // One message of the socket window, as the window procedure sees it.
-struct TMessage {
+struct SocketMessage {
     UINT Msg;
     WPARAM WParam;
     LPARAM LParam;
@@ -88,16 +93,16 @@ public:
     // Remote address, port and protocol: changed only while closed. Addr and Port must be
     // assigned again before every Connect, even to the same text.
     const std::string& Addr() const { return addr_; }
-    void SetAddr(const std::string& Value);
+    void SetAddr(const std::string& value);
     const std::string& Port() const { return port_; }
-    virtual void SetPort(const std::string& Value);
+    virtual void SetPort(const std::string& value);
     const std::string& Proto() const { return protoText_; }
-    virtual void SetProto(const std::string& Value);
+    virtual void SetProto(const std::string& value);
     // Local binding: a dotted address ("0.0.0.0" for any) and a port ("0" for any).
     const std::string& LocalAddr() const { return localAddr_; }
-    void SetLocalAddr(const std::string& Value);
+    void SetLocalAddr(const std::string& value);
     const std::string& LocalPort() const { return localPort_; }
-    void SetLocalPort(const std::string& Value);
+    void SetLocalPort(const std::string& value);
 
     // "error" unless connected.
     virtual std::string GetPeerAddr();
@@ -119,7 +124,7 @@ public:
     // Bytes waiting to be read; -1 after a reported failure.
     virtual int GetRcvdCount();
     TSocketSendFlags GetSendFlags();
-    void SetSendFlags(TSocketSendFlags Value);
+    void SetSendFlags(TSocketSendFlags value);
 
     HWND Handle() const;
     SOCKET SocketHandle() const { return socket_; }
@@ -143,9 +148,9 @@ public:
     TSessionAvailable OnSessionAvailable;
     TSessionConnected OnSessionConnected;
     TChangeState OnChangeState;
-    TSocketNotifyEvent OnLineTooLong;  // fired by no operation of the socket layer
+    SocketNotifyEvent OnLineTooLong;  // fired by no operation of the socket layer
     TDnsLookupDone OnDnsLookupDone;
-    TSocketNotifyEvent OnError;
+    SocketNotifyEvent OnError;
     TBgExceptionEvent OnBgException;
 
     // Opens the socket and starts connecting to Addr:Port; OnSessionConnected tells the outcome.
@@ -163,109 +168,112 @@ public:
     // Pumps messages until the peer closes.
     virtual void WaitForClose();
 
-    virtual int Receive(void* Buffer, int Len);
+    virtual int Receive(void* buffer, int len);
     virtual std::string ReceiveStr();
-    // Queues Len bytes and starts sending; returns the count queued (-1 when not connected).
+    // Queues len bytes and starts sending; returns the count queued (-1 when not connected).
     // OnDataSent follows from the message loop once the queue is empty.
-    virtual int Send(const void* Data, int Len);
-    virtual int SendStr(const std::string& Text);
+    virtual int Send(const void* data, int len);
+    virtual int SendStr(const std::string& text);
 
     // Opens a listening TCP socket on Addr:Port, or a datagram socket bound there.
     virtual void Listen();
     // Accepts one pending connection and returns its handle, for another socket to adopt.
     virtual SOCKET Accept();
     // Makes a connected handle (one that Accept returned) this socket's connection.
-    virtual void AdoptHandle(SOCKET NewHandle);
+    virtual void AdoptHandle(SOCKET newHandle);
     // Pause stops every notification until Resume; both return the library's result.
     virtual int Pause();
     virtual int Resume();
-    // One datagram to Dest, outside the send queue.
-    virtual int SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len);
-    virtual int ReceiveFrom(void* Buffer, int Len, sockaddr_in& From, int& FromLen);
+    // One datagram to dest, outside the send queue.
+    virtual int SendTo(const sockaddr_in& dest, int destLen, const void* data, int len);
+    virtual int ReceiveFrom(void* buffer, int len, sockaddr_in& from, int& fromLen);
 
     // Forward lookup: a dotted address answers at once, a name from the message loop.
-    virtual void DnsLookup(const std::string& HostName);
-    virtual void ReverseDnsLookup(const std::string& HostAddr);
+    virtual void DnsLookup(const std::string& hostName);
+    virtual void ReverseDnsLookup(const std::string& hostAddr);
     // Ends the running lookup with OnDnsLookupDone(10004).
     virtual void CancelDnsLookup();
 
     // getpeername while connected, else -1.
-    virtual int GetPeerName(sockaddr_in& Name, int& NameLen);
-    virtual int GetSockName(sockaddr_in& Name, int& NameLen);
-    virtual void Shutdown(int How);
+    virtual int GetPeerName(sockaddr_in& name, int& nameLen);
+    virtual int GetSockName(sockaddr_in& name, int& nameLen);
+    virtual void Shutdown(int how);
     // Processes the messages waiting for this thread once.
     virtual void PumpMessages();
 
-    static bool TimevalIsSet(const timeval& T) { return T.tv_sec || T.tv_usec; }
-    static void TimevalClear(timeval& T) { T.tv_sec = T.tv_usec = 0; }
-    static bool TimevalCompare(const timeval& A, const timeval& B, bool Equal) {
-        return (A.tv_sec == B.tv_sec && A.tv_usec == B.tv_usec) == Equal;
+    static bool TimevalIsSet(const timeval& t) { return t.tv_sec || t.tv_usec; }
+    static void TimevalClear(timeval& t) { t.tv_sec = t.tv_usec = 0; }
+    static bool TimevalCompare(const timeval& a, const timeval& b, bool equal) {
+        return (a.tv_sec == b.tv_sec && a.tv_usec == b.tv_usec) == equal;
     }
 
 protected:
-    virtual void WndProc(TMessage& Msg);
+    virtual void WndProc(SocketMessage& msg);
     void AllocateSocketHWnd();
     void DeallocateSocketHWnd();
     // The defaults every close returns to.
     virtual void ResetDefaults();
-    // The one close routine: Shutdown says whether to stop sending first.
-    virtual void CloseWithError(bool ShutdownFirst, uint16_t Error);
+    // The one close routine: shutdownFirst says whether to stop sending first.
+    virtual void CloseWithError(bool shutdownFirst, uint16_t error);
     virtual void BindSocket();
-    virtual int RawSend(const void* Data, int Len);
-    void RaiseSocketErrorFmt(const char* Fmt, ...) __attribute__((format(printf, 2, 3)));
-    virtual void RaiseSocketError(const std::string& Msg);
-    virtual void HandleBackgroundException(const std::exception& E);
+    virtual int RawSend(const void* data, int len);
+    void RaiseSocketErrorFmt(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    virtual void RaiseSocketError(const std::string& msg);
+    virtual void HandleBackgroundException(const std::exception& e);
 
     // Each fires its event; DoDataAvailable says whether a handler ran.
-    virtual bool DoDataAvailable(uint16_t Error);
-    virtual void DoSessionAvailable(uint16_t Error);
-    virtual void DoSessionConnected(uint16_t Error);
-    virtual void DoSessionClosed(uint16_t Error);
-    virtual void DoDataSent(uint16_t Error);
-    virtual void DoChangeState(TSocketState OldState, TSocketState NewState);
-    virtual void DoDnsLookupDone(uint16_t Error);
+    virtual bool DoDataAvailable(uint16_t error);
+    virtual void DoSessionAvailable(uint16_t error);
+    virtual void DoSessionConnected(uint16_t error);
+    virtual void DoSessionClosed(uint16_t error);
+    virtual void DoDataSent(uint16_t error);
+    virtual void DoChangeState(TSocketState oldState, TSocketState newState);
+    virtual void DoDnsLookupDone(uint16_t error);
     virtual void DoError();
-    void DoSendData(int Count);
-    virtual int DoRecv(void* Buffer, int Len, int Flags);
-    virtual int DoRecvFrom(SOCKET Socket, void* Buffer, int Len, int Flags, sockaddr_in& From, int& FromLen);
+    void DoSendData(int count);
+    virtual int DoRecv(void* buffer, int len, int flags);
+    virtual int DoRecvFrom(SOCKET handle, void* buffer, int len, int flags, sockaddr_in& from, int& fromLen);
 
-    void ChangeState(TSocketState NewState);
+    void ChangeState(TSocketState newState);
     void TryToSend();
-    int QueueSendData(const void* Data, int Len);
-    void ReadLoop(uint16_t Error, TNetSocketOptions Options);
+    int QueueSendData(const void* data, int len);
+    void ReadLoop(uint16_t error, TNetSocketOptions options);
     void DropSendBuffer();
     // Reports the library's last error for the named function; 10054 and 10057 close first.
-    void SocketError(const std::string& FunctionName);
+    void SocketError(const std::string& functionName);
     void SetLingerOption();
     // Closes the handle and forgets every notification still queued for it.
     void CloseHandleNow();
     // A later socket may get the same handle number: it must never see the old one's events.
     void ForgetQueuedEvents();
 
-    void WMSocketEvent(TMessage& Msg);
-    void WMHostResolved(TMessage& Msg);
-    void WMAddrResolved(TMessage& Msg);
-    void WMCloseLater(TMessage& Msg);
-    void WMFreeLater(TMessage& Msg);
+    void WMSocketEvent(SocketMessage& msg);
+    void WMHostResolved(SocketMessage& msg);
+    void WMAddrResolved(SocketMessage& msg);
+    void WMCloseLater(SocketMessage& msg);
+    void WMFreeLater(SocketMessage& msg);
 
     bool Destroying() const { return destroying_; }
     bool Terminated() const { return terminated_; }
     bool AllSent() const { return allSent_; }
     // Resolution state that the SOCKS layer redirects to its server.
-    void SetRemoteAddress(unsigned long Address, unsigned short PortNumber);
+    void SetRemoteAddress(unsigned long address, unsigned short portNumber);
     int ProtocolNumber() const { return protocol_; }
     bool PortAssigned() const { return portAssigned_; }
     bool AddrAssigned() const { return addrAssigned_; }
     bool ProtoAssigned() const { return protoAssigned_; }
 
 private:
+    // Socket options switched on are given a 32-bit -1.
+    static constexpr int kOptionOn = -1;
+
     // Protocol, port, local port and address into numbers, each once until changed.
     void ResolveAll();
     void CreateAndConnect();
     bool OpenDatagram();
     bool JoinMulticastGroup();
-    void ListenFailedUnbound(const char* FunctionName);
-    void StartLookup(std::unique_ptr<TLookupBuffer> Buffer, HANDLE Task, const std::string& Text);
+    void ListenFailedUnbound(const char* functionName);
+    void StartLookup(std::unique_ptr<LookupBuffer> buffer, HANDLE task, const std::string& text);
     void DropLookup();
     void ProcessPendingMessages();
     bool PeekAndDispatch();
@@ -279,9 +287,9 @@ private:
     std::deque<std::unique_ptr<TBuffer>> sendQueue_;
     int chunkSize_ = 1460;
     int sendFlags_ = 0;
-    std::unique_ptr<TLookupBuffer> lookup_;  // the running lookup; nullptr when none
+    std::unique_ptr<LookupBuffer> lookup_;  // the running lookup; nullptr when none
     bool earlyReply_ = false;
-    TMessage savedReply_{};
+    SocketMessage savedReply_{};
     SOCKET socket_ = INVALID_SOCKET;
     SOCKET acceptedHandle_ = INVALID_SOCKET;
     std::string addr_;

@@ -629,6 +629,10 @@ void THttpClient::EndOfHeader() {
     if (AsciiLowerCase(docName_).size() >= 4 && AsciiLowerCase(docName_).substr(docName_.size() - 4) == ".exe" &&
         contentType_ == "text/html")
         ReplaceFileExt(docName_, "htm");
+    if (contentLength_ > kHttpMaxBodySize) {
+        Fail(kHttpErrBodyTooLarge, "HTTP body too large");
+        return;
+    }
     SetState(hcsAwaitingBody);
     nextData_ = &THttpClient::StoreBodyData;
     DoHeaderEnd();
@@ -644,6 +648,10 @@ void THttpClient::BeginBody() {
 void THttpClient::StoreBodyData(const char* data, int len) {
     if (contentLength_ >= 0) len = static_cast<int>(std::min<int64_t>(len, contentLength_ - receivedCount_));
     if (len <= 0) return;
+    if (receivedCount_ + len > kHttpMaxBodySize) {
+        Fail(kHttpErrBodyTooLarge, "HTTP body too large");
+        return;
+    }
     if (bodyChunks_ == 0) Fire(OnDocBegin);
     ++bodyChunks_;
     receivedCount_ += len;

@@ -46,23 +46,28 @@ public:
     int ErrorCode;
 };
 
-// The Error of OnRequestDone: 0 for a reply received whole (whatever its StatusCode), one of these,
-// or the socket library's code of a failed name lookup, connection or transfer.
+// The error of OnRequestDone: 0 for a reply received whole (whatever its StatusCode), one of these,
+// or the socket library's code of a failed name lookup, connection or transfer. The engine passes
+// its own 666 and 667 through the same event, so no code here may take those.
 constexpr uint16_t kHttpErrAborted = 3;             // Abort, or the time-out ran out
 constexpr uint16_t kHttpErrLineTooLong = 4;         // a reply line does not fit the receive buffer
 constexpr uint16_t kHttpErrBadReply = 5;            // an unreadable status line, length or location
 constexpr uint16_t kHttpErrIncomplete = 6;          // closed before the reply was complete
 constexpr uint16_t kHttpErrTooManyRelocations = 7;  // more than kHttpMaxRelocations
 constexpr uint16_t kHttpErrNotHttp = 8;             // a URL or relocation to another protocol
+constexpr uint16_t kHttpErrBodyTooLarge = 9;        // a reply body over kHttpMaxBodySize
 constexpr int kHttpMaxRelocations = 10;
+// No reply of the update protocol comes near this; a server that sends more is refused before it
+// can grow the process.
+constexpr int kHttpMaxBodySize = 1 << 20;
 
 class THttpClient {
 public:
-    using TNotifyEvent = std::function<void(THttpClient& Sender)>;
-    using TOnCommand = std::function<void(THttpClient& Sender, std::string& S)>;
-    using TDocDataEvent = std::function<void(THttpClient& Sender, const void* Buffer, int Len)>;
-    using TCookieRcvdEvent = std::function<void(THttpClient& Sender, const std::string& Data, bool& Accept)>;
-    using THttpRequestDone = std::function<void(THttpClient& Sender, THttpRequest RqType, uint16_t Error)>;
+    using TNotifyEvent = std::function<void(THttpClient& sender)>;
+    using TOnCommand = std::function<void(THttpClient& sender, std::string& s)>;
+    using TDocDataEvent = std::function<void(THttpClient& sender, const void* buffer, int len)>;
+    using TCookieRcvdEvent = std::function<void(THttpClient& sender, const std::string& data, bool& accept)>;
+    using THttpRequestDone = std::function<void(THttpClient& sender, THttpRequest rqType, uint16_t error)>;
 
     THttpClient();
     ~THttpClient();

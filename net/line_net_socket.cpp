@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/application.h"
-
 namespace {
 
 const int kTabWidth = 8;
-const int kWaitFailed = 12001;
 
 }  // namespace
 
-// --- Line mode --------------------------------------------------------------------------------
-
-void TCustomLineNetSocket::SetLineMode(bool Value) {
-    if (Value == lineMode_) return;
-    lineMode_ = Value;
+void TCustomLineNetSocket::SetLineMode(bool value) {
+    if (value == lineMode_) return;
+    lineMode_ = value;
     if (!buffer_.empty() || lineLength_ > 0) PostRecheck();
 }
 
@@ -25,8 +20,8 @@ void TCustomLineNetSocket::PostRecheck() {
     PostMessageA(Handle(), WM_SOCKET_RECHECK_DATA, 0, 0);
 }
 
-void TCustomLineNetSocket::WndProc(TMessage& Msg) {
-    if (Msg.Msg != WM_SOCKET_RECHECK_DATA) return TCustomSocksNetSocket::WndProc(Msg);
+void TCustomLineNetSocket::WndProc(SocketMessage& msg) {
+    if (msg.Msg != WM_SOCKET_RECHECK_DATA) return TCustomSocksNetSocket::WndProc(msg);
     try {
         WMRecheckData();
     } catch (const std::exception& e) {
@@ -54,23 +49,23 @@ int TCustomLineNetSocket::GetRcvdCount() {
     return TCustomSocksNetSocket::GetRcvdCount();
 }
 
-int TCustomLineNetSocket::DoRecv(void* Buffer, int Len, int Flags) {
+int TCustomLineNetSocket::DoRecv(void* buffer, int len, int flags) {
     int available;
     if (lineMode_ && lineLength_ > 0)
         available = lineLength_;
     else if (!lineMode_ && !buffer_.empty())
         available = static_cast<int>(buffer_.size());
     else
-        return TCustomSocksNetSocket::DoRecv(Buffer, Len, Flags);
-    int n = std::max(0, std::min(Len, available));
-    std::memcpy(Buffer, buffer_.data(), n);
+        return TCustomSocksNetSocket::DoRecv(buffer, len, flags);
+    int n = std::max(0, std::min(len, available));
+    std::memcpy(buffer, buffer_.data(), n);
     buffer_.erase(0, n);
     if (lineMode_) lineLength_ -= n;
     return n;
 }
 
-bool TCustomLineNetSocket::DoDataAvailable(uint16_t Error) {
-    if (!lineMode_ || LineEnd.empty() || SocksHandshaking()) return TCustomSocksNetSocket::DoDataAvailable(Error);
+bool TCustomLineNetSocket::DoDataAvailable(uint16_t error) {
+    if (!lineMode_ || LineEnd.empty() || SocksHandshaking()) return TCustomSocksNetSocket::DoDataAvailable(error);
     // A handler that pumps messages while it reads its line comes back here: the bytes wait in
     // the socket until the line is done.
     if (delivering_) return true;
@@ -96,10 +91,10 @@ bool TCustomLineNetSocket::DoDataAvailable(uint16_t Error) {
     return true;
 }
 
-size_t TCustomLineNetSocket::ProcessLine(const std::string& Fresh) {
+size_t TCustomLineNetSocket::ProcessLine(const std::string& fresh) {
     size_t lowest = buffer_.size();
     std::string echo;
-    for (char c : Fresh) {
+    for (char c : fresh) {
         if (c == '\b') {
             if (buffer_.empty()) continue;
             if (LineEcho) echo += "\b \b";
@@ -118,13 +113,13 @@ size_t TCustomLineNetSocket::ProcessLine(const std::string& Fresh) {
     return lowest;
 }
 
-void TCustomLineNetSocket::DeliverLines(size_t Start) {
+void TCustomLineNetSocket::DeliverLines(size_t start) {
     while (lineMode_) {
-        size_t at = buffer_.find(LineEnd, Start);
+        size_t at = buffer_.find(LineEnd, start);
         if (at == std::string::npos) return;
         lineLength_ = static_cast<int>(at + LineEnd.size());
         DeliverLine();
-        Start = 0;
+        start = 0;
     }
 }
 
@@ -162,13 +157,13 @@ void TCustomLineNetSocket::CheckLimit() {
     if (clear) buffer_.clear();
 }
 
-void TCustomLineNetSocket::DoLineLimitExceeded(int RcvdLength, bool& ClearData) {
-    if (OnLineLimitExceeded) OnLineLimitExceeded(*this, RcvdLength, ClearData);
+void TCustomLineNetSocket::DoLineLimitExceeded(int rcvdLength, bool& clearData) {
+    if (OnLineLimitExceeded) OnLineLimitExceeded(*this, rcvdLength, clearData);
 }
 
 // The bytes left without a line end arrive as one last line before the close is told. A handler
 // that closes the socket while it reads a line gets nothing more.
-void TCustomLineNetSocket::DoSessionClosed(uint16_t Error) {
+void TCustomLineNetSocket::DoSessionClosed(uint16_t error) {
     if (lineMode_ && !LineEnd.empty() && !buffer_.empty() && !limitEventRunning_ && !delivering_) {
         DeliverLines(0);
         if (lineMode_ && !buffer_.empty()) {
@@ -179,25 +174,5 @@ void TCustomLineNetSocket::DoSessionClosed(uint16_t Error) {
     buffer_.clear();
     buffer_.shrink_to_fit();
     lineLength_ = 0;
-    TCustomSocksNetSocket::DoSessionClosed(Error);
-}
-
-// --- Synchronous waits ------------------------------------------------------------------------
-
-int TCustomSyncNetSocket::WaitReady(bool& Flag) {
-    const DWORD start = Ticks();
-    for (;;) {
-        if (Flag) return 0;
-        // Elapsed time in unsigned arithmetic stays right across the tick count's wrap.
-        if (Timeout > 0 && Ticks() - start > Timeout) return kWaitFailed;
-        if (ui::Application::Get().Terminated() || Terminated()) return kWaitFailed;
-        PumpMessages();
-        Sleep(0);
-    }
-}
-
-int TCustomSyncNetSocket::RunAndWait(bool& Flag, const std::function<void()>& Proc) {
-    Flag = false;
-    if (Proc) Proc();
-    return WaitReady(Flag);
+    TCustomSocksNetSocket::DoSessionClosed(error);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Two thin layers of the socket chain. Line mode collects received bytes into lines and hands
-// them on one line per data event (the line end included), optionally echoing and editing them
-// as a terminal would. The synchronous layer waits, pumping messages, until a flag is set.
-// Both are off unless switched on.
+// The line-mode layer of the socket chain: it collects received bytes into lines and hands them
+// on one line per data event (the line end included), optionally echoing and editing them as a
+// terminal would. Off unless switched on.
 #include <windows.h>
 
 #include <functional>
@@ -10,13 +9,13 @@
 
 #include "net/socks_net_socket.h"
 
-// The line buffer grew beyond LineLimit; ClearData (true on entry) discards it.
-using TLineLimitEvent = std::function<void(TCustomNetSocket& Sender, int RcvdLength, bool& ClearData)>;
+// The line buffer grew beyond LineLimit; clearData (true on entry) discards it.
+using TLineLimitEvent = std::function<void(TCustomNetSocket& sender, int rcvdLength, bool& clearData)>;
 
 class TCustomLineNetSocket : public TCustomSocksNetSocket {
 public:
     bool LineMode() const { return lineMode_; }
-    virtual void SetLineMode(bool Value);
+    virtual void SetLineMode(bool value);
     int LineLimit = 65536;     // buffered bytes without a line end; 0 or less: no limit
     std::string LineEnd = "\r\n";  // compared case-sensitively
     bool LineEcho = false;     // send received bytes back
@@ -27,19 +26,19 @@ public:
     int GetRcvdCount() override;
 
 protected:
-    virtual void DoLineLimitExceeded(int RcvdLength, bool& ClearData);
+    virtual void DoLineLimitExceeded(int rcvdLength, bool& clearData);
     // Adds newly received bytes to the buffer with backspace and tab applied; returns the
     // shortest the buffer was on the way (a backspace can reach into earlier bytes).
-    virtual size_t ProcessLine(const std::string& Fresh);
+    virtual size_t ProcessLine(const std::string& fresh);
 
-    void WndProc(TMessage& Msg) override;
-    int DoRecv(void* Buffer, int Len, int Flags) override;
-    bool DoDataAvailable(uint16_t Error) override;
-    void DoSessionClosed(uint16_t Error) override;
+    void WndProc(SocketMessage& msg) override;
+    int DoRecv(void* buffer, int len, int flags) override;
+    bool DoDataAvailable(uint16_t error) override;
+    void DoSessionClosed(uint16_t error) override;
 
 private:
-    // Hands every complete line found from Start on to the application.
-    void DeliverLines(size_t Start);
+    // Hands every complete line found from start on to the application.
+    void DeliverLines(size_t start);
     // Offers the line at the front until it is taken; a line nobody takes is dropped.
     void DeliverLine();
     void CheckLimit();
@@ -52,20 +51,4 @@ private:
     bool delivering_ = false;
     bool limitEventRunning_ = false;
     bool recheckAsked_ = false;
-};
-
-class TCustomSyncNetSocket : public TCustomLineNetSocket {
-public:
-    // Milliseconds after which WaitReady gives up; 0 waits without limit.
-    DWORD Timeout = 0;
-
-    // Pumps messages until Flag is set (0), or until the time-out passes or the program is
-    // ending (12001).
-    virtual int WaitReady(bool& Flag);
-    // Clears Flag, runs Proc, then waits for Flag.
-    virtual int RunAndWait(bool& Flag, const std::function<void()>& Proc);
-
-protected:
-    // The millisecond tick count; it wraps after 49.7 days.
-    virtual DWORD Ticks() const { return GetTickCount(); }
 };

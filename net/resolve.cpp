@@ -16,62 +16,63 @@ std::string LastErrorText() {
 
 }  // namespace
 
-std::string DottedAddress(unsigned long Address) {
+std::string DottedAddress(unsigned long address) {
     in_addr addr;
-    addr.s_addr = Address;
+    addr.s_addr = address;
     const char* text = WinsockInetNtoa(addr);
     return text ? text : "";
 }
 
-unsigned long NetSocketResolveHost(const std::string& Host) {
-    if (Host.empty() || Host.size() > kMaxHostName)
-        throw ESocketException("NetSocketResolveHost: '" + Host + "' Invalid Hostname.");
-    std::string copy = TrimText(Host);
-    if (IsDottedIP(Host)) {
+unsigned long NetSocketResolveHost(const std::string& host) {
+    if (host.empty() || host.size() > kMaxHostName)
+        throw ESocketException("NetSocketResolveHost: '" + host + "' Invalid Hostname.");
+    std::string copy = TrimText(host);
+    if (IsDottedIP(host)) {
         unsigned long address = WinsockInetAddr(copy.c_str());
         if (address == INADDR_NONE && copy != "255.255.255.255")
-            throw ESocketException("NetSocketResolveHost: '" + Host + "' Invalid IP address.");
+            throw ESocketException("NetSocketResolveHost: '" + host + "' Invalid IP address.");
         return address;
     }
     hostent* entry = WinsockGetHostByName(copy.c_str());
     if (!entry || entry->h_length != 4 || !entry->h_addr_list[0])
-        throw ESocketException("NetSocketResolveHost: Cannot convert host address '" + Host + "'" +
+        throw ESocketException("NetSocketResolveHost: Cannot convert host address '" + host + "'" +
                                LastErrorText());
     unsigned long address;
     std::memcpy(&address, entry->h_addr_list[0], 4);
     return address;
 }
 
-unsigned short NetSocketResolvePort(const std::string& Port, const std::string& Proto) {
-    if (Port.empty() || Port.size() > kMaxPortText) throw ESocketException("NetSocketResolvePort: Invalid Port.");
-    if (Proto.empty() || Proto.size() > kMaxPortText) throw ESocketException("NetSocketResolvePort: Invalid Proto.");
-    if (IsDigitChar(Port[0])) {
+unsigned short NetSocketResolvePort(const std::string& port, const std::string& proto) {
+    if (port.empty() || port.size() > kMaxPortText) throw ESocketException("NetSocketResolvePort: Invalid Port.");
+    if (proto.empty() || proto.size() > kMaxPortText) throw ESocketException("NetSocketResolvePort: Invalid Proto.");
+    if (IsDigitChar(port[0])) {
         // A number that does not fit a port is refused rather than wrapped onto another port.
-        int number = DigitsToInt(Port);
+        int number = DigitsToInt(port);
         if (number > 65535) throw ESocketException("NetSocketResolvePort: Invalid Port.");
         return static_cast<unsigned short>(number);
     }
-    std::string proto = TrimText(Proto);
-    servent* entry = WinsockGetServByName(TrimText(Port).c_str(), proto.empty() ? nullptr : proto.c_str());
-    if (!entry) throw ESocketException("NetSocketResolvePort: Cannot convert port '" + Port + "'" + LastErrorText());
+    const std::string trimmedProto = TrimText(proto);
+    servent* entry =
+        WinsockGetServByName(TrimText(port).c_str(), trimmedProto.empty() ? nullptr : trimmedProto.c_str());
+    if (!entry) throw ESocketException("NetSocketResolvePort: Cannot convert port '" + port + "'" + LastErrorText());
     return WinsockNtohs(entry->s_port);
 }
 
-int NetSocketResolveProto(const std::string& Proto) {
-    if (Proto.empty() || Proto.size() > kMaxPortText)
+int NetSocketResolveProto(const std::string& proto) {
+    if (proto.empty() || proto.size() > kMaxPortText)
         throw ESocketException("NetSocketResolveProto: Invalid Protocol.");
-    std::string proto = TrimText(Proto);
-    if (!proto.empty() && IsDigitChar(proto[0])) return DigitsToInt(proto);
-    protoent* entry = WinsockGetProtoByName(proto.c_str());
+    const std::string trimmed = TrimText(proto);
+    if (!trimmed.empty() && IsDigitChar(trimmed[0])) return DigitsToInt(trimmed);
+    protoent* entry = WinsockGetProtoByName(trimmed.c_str());
     if (!entry)
-        throw ESocketException("NetSocketResolveProto: Cannot convert protocol '" + Proto + "'" + LastErrorText());
+        throw ESocketException("NetSocketResolveProto: Cannot convert protocol '" + proto + "'" + LastErrorText());
     return entry->p_proto;
 }
 
-hostent* NetSocketGetHostByName(const std::string& Name) {
-    if (Name.empty() || Name.size() > kMaxHostName)
+hostent* NetSocketGetHostByName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxHostName)
         throw ESocketException("NetSocketGetHostByName: Invalid Hostname.");
-    return WinsockGetHostByName(Name.c_str());
+    return WinsockGetHostByName(name.c_str());
 }
 
 std::string LocalHostName() {
@@ -81,12 +82,12 @@ std::string LocalHostName() {
     return name;
 }
 
-void AddHostAddresses(const hostent* Entry, std::vector<std::string>& List) {
-    if (!Entry || Entry->h_length != 4) return;
-    for (char** item = Entry->h_addr_list; *item; ++item) {
+void AddHostAddresses(const hostent* entry, std::vector<std::string>& list) {
+    if (!entry || entry->h_length != 4) return;
+    for (char** item = entry->h_addr_list; *item; ++item) {
         unsigned long address;
         std::memcpy(&address, *item, 4);
-        List.push_back(DottedAddress(address));
+        list.push_back(DottedAddress(address));
     }
 }
 

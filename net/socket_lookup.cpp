@@ -9,25 +9,25 @@
 namespace {
 
 // Never destroyed: a late reply may still be written into one of these while the program ends.
-std::vector<std::unique_ptr<TLookupBuffer>>& Orphans() {
-    static auto* orphans = new std::vector<std::unique_ptr<TLookupBuffer>>;
+std::vector<std::unique_ptr<LookupBuffer>>& Orphans() {
+    static auto* orphans = new std::vector<std::unique_ptr<LookupBuffer>>;
     return *orphans;
 }
 
-// Module finalisation: the library goes with the program.
+// The library is stopped and unloaded when the program ends, unless a lookup may still write.
 struct Finaliser {
     ~Finaliser() { ReleaseWinsockWhenIdle(); }
 } finaliser;
 
 }  // namespace
 
-void OrphanLookup(std::unique_ptr<TLookupBuffer> Buffer) {
-    if (Buffer) Orphans().push_back(std::move(Buffer));
+void OrphanLookup(std::unique_ptr<LookupBuffer> buffer) {
+    if (buffer) Orphans().push_back(std::move(buffer));
 }
 
-bool ReleaseOrphanedLookup(HANDLE Task) {
+bool ReleaseOrphanedLookup(HANDLE task) {
     auto& orphans = Orphans();
-    auto found = std::find_if(orphans.begin(), orphans.end(), [&](const auto& b) { return b->Task == Task; });
+    auto found = std::find_if(orphans.begin(), orphans.end(), [&](const auto& b) { return b->Task == task; });
     if (found == orphans.end()) return false;
     orphans.erase(found);
     return true;
@@ -48,15 +48,15 @@ void TCustomNetSocket::DropLookup() {
     OrphanLookup(std::move(lookup_));
 }
 
-void TCustomNetSocket::StartLookup(std::unique_ptr<TLookupBuffer> Buffer, HANDLE Task, const std::string& Text) {
-    if (!Task) return RaiseSocketErrorFmt("%s: can't start DNS lookup, error #%d", Text.c_str(),
+void TCustomNetSocket::StartLookup(std::unique_ptr<LookupBuffer> buffer, HANDLE task, const std::string& text) {
+    if (!task) return RaiseSocketErrorFmt("%s: can't start DNS lookup, error #%d", text.c_str(),
                                           WinsockWSAGetLastError());
-    Buffer->Task = Task;
-    lookup_ = std::move(Buffer);
+    buffer->Task = task;
+    lookup_ = std::move(buffer);
 }
 
-void TCustomNetSocket::DnsLookup(const std::string& HostName) {
-    if (HostName.empty()) {
+void TCustomNetSocket::DnsLookup(const std::string& hostName) {
+    if (hostName.empty()) {
         RaiseSocketError("DNS lookup: invalid host name.");
         DoDnsLookupDone(WSAEINVAL);
         return;
@@ -64,26 +64,26 @@ void TCustomNetSocket::DnsLookup(const std::string& HostName) {
     DropLookup();
     dnsResult_.clear();
     dnsResultList_.clear();
-    unsigned long address = WinsockInetAddr(HostName.c_str());
+    unsigned long address = WinsockInetAddr(hostName.c_str());
     if (address != INADDR_NONE) {
         dnsResult_ = DottedAddress(address);
         DoDnsLookupDone(0);
         return;
     }
     earlyReply_ = false;
-    auto buffer = std::make_unique<TLookupBuffer>();
-    HANDLE task = WinsockWSAAsyncGetHostByName(Handle(), WM_SOCKET_HOST_RESOLVED, HostName.c_str(), buffer->Data,
-                                               TLookupBuffer::kSize);
-    StartLookup(std::move(buffer), task, HostName);
+    auto buffer = std::make_unique<LookupBuffer>();
+    HANDLE task = WinsockWSAAsyncGetHostByName(Handle(), WM_SOCKET_HOST_RESOLVED, hostName.c_str(), buffer->Data,
+                                               LookupBuffer::kSize);
+    StartLookup(std::move(buffer), task, hostName);
     if (earlyReply_) {
         earlyReply_ = false;
-        TMessage saved = savedReply_;
+        SocketMessage saved = savedReply_;
         WMHostResolved(saved);
     }
 }
 
-void TCustomNetSocket::ReverseDnsLookup(const std::string& HostAddr) {
-    if (HostAddr.empty() || HostAddr.size() >= 257) {
+void TCustomNetSocket::ReverseDnsLookup(const std::string& hostAddr) {
+    if (hostAddr.empty() || hostAddr.size() >= 257) {
         RaiseSocketError("ReverseDnsLookup: Invalid host name.");
         DoDnsLookupDone(WSAEINVAL);
         return;
@@ -92,11 +92,11 @@ void TCustomNetSocket::ReverseDnsLookup(const std::string& HostAddr) {
     dnsResult_.clear();
     dnsResultList_.clear();
     // A text that is no address gives INADDR_NONE, which is looked up as 255.255.255.255.
-    unsigned long address = WinsockInetAddr(HostAddr.c_str());
-    auto buffer = std::make_unique<TLookupBuffer>();
+    unsigned long address = WinsockInetAddr(hostAddr.c_str());
+    auto buffer = std::make_unique<LookupBuffer>();
     HANDLE task = WinsockWSAAsyncGetHostByAddr(Handle(), WM_SOCKET_ADDR_RESOLVED, reinterpret_cast<const char*>(&address),
-                                               4, PF_INET, buffer->Data, TLookupBuffer::kSize);
-    StartLookup(std::move(buffer), task, HostAddr);
+                                               4, PF_INET, buffer->Data, LookupBuffer::kSize);
+    StartLookup(std::move(buffer), task, hostAddr);
 }
 
 void TCustomNetSocket::CancelDnsLookup() {
@@ -114,11 +114,11 @@ void TCustomNetSocket::CancelDnsLookup() {
     if (!Destroying()) DoDnsLookupDone(WSAEINTR);
 }
 
-void TCustomNetSocket::WMHostResolved(TMessage& Msg) {
-    HANDLE task = reinterpret_cast<HANDLE>(Msg.WParam);
+void TCustomNetSocket::WMHostResolved(SocketMessage& msg) {
+    HANDLE task = reinterpret_cast<HANDLE>(msg.WParam);
     if (!lookup_) {
         if (ReleaseOrphanedLookup(task)) return;
-        savedReply_ = Msg;
+        savedReply_ = msg;
         earlyReply_ = true;
         return;
     }
@@ -126,8 +126,8 @@ void TCustomNetSocket::WMHostResolved(TMessage& Msg) {
         ReleaseOrphanedLookup(task);
         return;
     }
-    std::unique_ptr<TLookupBuffer> buffer = std::move(lookup_);
-    uint16_t error = HIWORD(Msg.LParam);
+    std::unique_ptr<LookupBuffer> buffer = std::move(lookup_);
+    uint16_t error = HIWORD(msg.LParam);
     if (error == 0) {
         AddHostAddresses(reinterpret_cast<const hostent*>(buffer->Data), dnsResultList_);
         if (!dnsResultList_.empty()) dnsResult_ = dnsResultList_.front();
@@ -135,14 +135,14 @@ void TCustomNetSocket::WMHostResolved(TMessage& Msg) {
     DoDnsLookupDone(error);
 }
 
-void TCustomNetSocket::WMAddrResolved(TMessage& Msg) {
-    HANDLE task = reinterpret_cast<HANDLE>(Msg.WParam);
+void TCustomNetSocket::WMAddrResolved(SocketMessage& msg) {
+    HANDLE task = reinterpret_cast<HANDLE>(msg.WParam);
     if (!lookup_ || task != lookup_->Task) {
         ReleaseOrphanedLookup(task);
         return;
     }
-    std::unique_ptr<TLookupBuffer> buffer = std::move(lookup_);
-    uint16_t error = HIWORD(Msg.LParam);
+    std::unique_ptr<LookupBuffer> buffer = std::move(lookup_);
+    uint16_t error = HIWORD(msg.LParam);
     if (error == 0) {
         const char* name = reinterpret_cast<const hostent*>(buffer->Data)->h_name;
         dnsResult_ = name ? name : "";

@@ -7,16 +7,16 @@
 
 #include <memory>
 
-struct TLookupBuffer {
+struct LookupBuffer {
     static constexpr int kSize = 1025;
     HANDLE Task = nullptr;
     char Data[kSize];
 };
 
 // Keeps the buffer of a lookup that nobody waits for any more.
-void OrphanLookup(std::unique_ptr<TLookupBuffer> Buffer);
-// Frees the kept buffer of Task when there is one; true when there was.
-bool ReleaseOrphanedLookup(HANDLE Task);
+void OrphanLookup(std::unique_ptr<LookupBuffer> buffer);
+// Frees the kept buffer of task when there is one; true when there was.
+bool ReleaseOrphanedLookup(HANDLE task);
 // Unloads the socket library when no lookup can still write into a buffer; otherwise it stays
 // loaded (a library unloaded under a running lookup would crash it).
 void ReleaseWinsockWhenIdle();

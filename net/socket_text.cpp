@@ -12,34 +12,34 @@ int AddDigit(int value, char digit, int ceiling) {
 
 }  // namespace
 
-bool IsDigitChar(char Ch) {
-    return Ch >= '0' && Ch <= '9';
+bool IsDigitChar(char ch) {
+    return ch >= '0' && ch <= '9';
 }
 
-int DigitsToInt(const std::string& Text) {
+int DigitsToInt(const std::string& text) {
     size_t i = 0;
-    while (i < Text.size() && Text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     int value = 0;
-    for (; i < Text.size() && IsDigitChar(Text[i]); ++i) value = AddDigit(value, Text[i], INT_MAX);
+    for (; i < text.size() && IsDigitChar(text[i]); ++i) value = AddDigit(value, text[i], INT_MAX);
     return value;
 }
 
-bool IsDottedIP(const std::string& Text) {
+bool IsDottedIP(const std::string& text) {
     const int kGroupCeiling = 1000;  // anything above 255 is as bad as any other
-    size_t i = 0, n = Text.size();
-    while (i < n && Text[i] == ' ') ++i;
-    if (i == n || Text[i] == '.') return false;
+    size_t i = 0, n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i == n || text[i] == '.') return false;
     int dots = 0, group = 0;
     for (; i < n; ++i) {
-        char ch = Text[i];
+        char ch = text[i];
         if (IsDigitChar(ch)) {
             group = AddDigit(group, ch, kGroupCeiling);
         } else if (ch == '.') {
-            if (dots == 3 || group > 255 || i + 1 == n || !IsDigitChar(Text[i + 1])) return false;
+            if (dots == 3 || group > 255 || i + 1 == n || !IsDigitChar(text[i + 1])) return false;
             ++dots;
             group = 0;
         } else {
-            while (i < n && Text[i] == ' ') ++i;
+            while (i < n && text[i] == ' ') ++i;
             if (i != n) return false;
             break;
         }
@@ -47,14 +47,14 @@ bool IsDottedIP(const std::string& Text) {
     return dots == 3 && group <= 255;
 }
 
-std::string TrimText(const std::string& Text) {
-    size_t first = 0, last = Text.size();
-    while (first < last && static_cast<unsigned char>(Text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(Text[last - 1]) <= ' ') --last;
-    return Text.substr(first, last - first);
+std::string TrimText(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    return text.substr(first, last - first);
 }
 
-std::string WinsockErrorDesc(int Code) {
+std::string WinsockErrorDesc(int code) {
     struct Entry {
         int code;
         const char* text;
@@ -113,6 +113,6 @@ std::string WinsockErrorDesc(int Code) {
         {11004, "No Data"},
     };
     for (const auto& e : kTexts)
-        if (e.code == Code) return e.text;
+        if (e.code == code) return e.text;
     return "Not a WinSock error";
 }

@@ -5,12 +5,12 @@
 
 // Skips leading blanks, then adds up decimal digits until the first other character; 0 when
 // there is none. Saturates at the largest int instead of overflowing.
-int DigitsToInt(const std::string& Text);
-bool IsDigitChar(char Ch);
+int DigitsToInt(const std::string& text);
+bool IsDigitChar(char ch);
 // True for four decimal groups of at most 255 separated by three dots, with blanks allowed
 // before and after (not inside). Groups of any length are read without overflow.
-bool IsDottedIP(const std::string& Text);
+bool IsDottedIP(const std::string& text);
 // The text without the control characters and blanks around it.
-std::string TrimText(const std::string& Text);
+std::string TrimText(const std::string& text);
 // "Connection refused" for 10061, ..., "Not a WinSock error" for codes outside the table.
-std::string WinsockErrorDesc(int Code);
+std::string WinsockErrorDesc(int code);

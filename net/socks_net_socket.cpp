@@ -42,22 +42,22 @@ TCustomSocksNetSocket::TCustomSocksNetSocket() = default;
 
 // --- Settings ---------------------------------------------------------------------------------
 
-void TCustomSocksNetSocket::SetSocksServer(const std::string& Value) {
+void TCustomSocksNetSocket::SetSocksServer(const std::string& value) {
     if (State() != wsClosed) return RaiseSocketError("Can't change socks server if not closed");
-    socksServer_ = TrimText(Value);
+    socksServer_ = TrimText(value);
     serverSet_ = !socksServer_.empty();
 }
 
-void TCustomSocksNetSocket::SetSocksPort(const std::string& Value) {
+void TCustomSocksNetSocket::SetSocksPort(const std::string& value) {
     if (State() != wsClosed) return RaiseSocketError("Can't change socks port if not closed");
-    socksPort_ = TrimText(Value);
+    socksPort_ = TrimText(value);
 }
 
-void TCustomSocksNetSocket::SetSocksLevel(const std::string& Value) {
+void TCustomSocksNetSocket::SetSocksLevel(const std::string& value) {
     if (State() != wsClosed) return RaiseSocketError("Can't change socks level if not closed");
-    if (Value != "4" && Value != "5" && Value != "4A" && Value != "4a")
+    if (value != "4" && value != "5" && value != "4A" && value != "4a")
         return RaiseSocketError("Invalid socks level. Must be 4, 4A or 5.");
-    socksLevel_ = Value == "4a" ? "4A" : Value;
+    socksLevel_ = value == "4a" ? "4A" : value;
 }
 
 // A close returns the handshake to its start; the SOCKS settings stay, so that a socket used
@@ -105,19 +105,19 @@ void TCustomSocksNetSocket::Listen() {
     TCustomNetSocket::Listen();
 }
 
-void TCustomSocksNetSocket::DoSessionConnected(uint16_t Error) {
-    if (phase_ != kPhaseMethod) return TCustomNetSocket::DoSessionConnected(Error);
-    DoSocksConnected(Error);
-    if (Error != 0) return TCustomNetSocket::DoSessionConnected(Error);
+void TCustomSocksNetSocket::DoSessionConnected(uint16_t error) {
+    if (phase_ != kPhaseMethod) return TCustomNetSocket::DoSessionConnected(error);
+    DoSocksConnected(error);
+    if (error != 0) return TCustomNetSocket::DoSessionConnected(error);
     if (Level4())
         SendSocksConnect();
     else
         SendSocksMethods();
 }
 
-void TCustomSocksNetSocket::SendRequest(const std::string& Request) {
+void TCustomSocksNetSocket::SendRequest(const std::string& request) {
     try {
-        Send(Request.data(), static_cast<int>(Request.size()));
+        Send(request.data(), static_cast<int>(request.size()));
     } catch (const std::exception&) {
         // A request that cannot be written ends the session through its own close.
     }
@@ -172,10 +172,10 @@ void TCustomSocksNetSocket::SendSocksConnect() {
 
 // --- The server's replies ---------------------------------------------------------------------
 
-bool TCustomSocksNetSocket::DoDataAvailable(uint16_t Error) {
-    if (phase_ == kPhaseNone) return TCustomNetSocket::DoDataAvailable(Error);
-    if (Error != 0) {
-        SocksFailed(Error, "data receive error");
+bool TCustomSocksNetSocket::DoDataAvailable(uint16_t error) {
+    if (phase_ == kPhaseNone) return TCustomNetSocket::DoDataAvailable(error);
+    if (error != 0) {
+        SocksFailed(error, "data receive error");
         return false;
     }
     switch (phase_) {
@@ -197,8 +197,8 @@ bool TCustomSocksNetSocket::DoDataAvailable(uint16_t Error) {
     }
 }
 
-bool TCustomSocksNetSocket::ReceiveReply(int Limit) {
-    int n = Receive(reply_ + replyCount_, Limit - replyCount_);
+bool TCustomSocksNetSocket::ReceiveReply(int limit) {
+    int n = Receive(reply_ + replyCount_, limit - replyCount_);
     if (n < 0) return false;
     replyCount_ += n;
     return true;
@@ -276,12 +276,12 @@ void TCustomSocksNetSocket::ReceiveSocks5Reply() {
     }
 }
 
-void TCustomSocksNetSocket::Socks5Connected(int ReplyLength, int PortOffset) {
-    socksBoundPort_ = std::to_string(reply_[PortOffset] << 8 | reply_[PortOffset + 1]);
+void TCustomSocksNetSocket::Socks5Connected(int replyLength, int portOffset) {
+    socksBoundPort_ = std::to_string(reply_[portOffset] << 8 | reply_[portOffset + 1]);
     // What came behind the reply is the application's first data; it is in place before the
     // connected event, so that a handler that reads there gets it first.
-    leftoverPos_ = ReplyLength;
-    leftoverCount_ = replyCount_ - ReplyLength;
+    leftoverPos_ = replyLength;
+    leftoverCount_ = replyCount_ - replyLength;
     replyCount_ = 0;
     HandshakeDone();
 }
@@ -293,16 +293,16 @@ void TCustomSocksNetSocket::HandshakeDone() {
     DoDataAvailable(0);
 }
 
-void TCustomSocksNetSocket::SocksFailed(int Code, const std::string& Text) {
-    DoSocksError(Code, Text);
+void TCustomSocksNetSocket::SocksFailed(int code, const std::string& text) {
+    DoSocksError(code, text);
     phase_ = kPhaseNone;
-    DoSessionConnected(static_cast<uint16_t>(Code));
-    CloseWithError(true, static_cast<uint16_t>(Code));
+    DoSessionConnected(static_cast<uint16_t>(code));
+    CloseWithError(true, static_cast<uint16_t>(code));
 }
 
-void TCustomSocksNetSocket::DoSessionClosed(uint16_t Error) {
+void TCustomSocksNetSocket::DoSessionClosed(uint16_t error) {
     if (phase_ == kPhaseAuth) DoSocksAuthState(socksAuthFailure);
-    TCustomNetSocket::DoSessionClosed(Error);
+    TCustomNetSocket::DoSessionClosed(error);
 }
 
 // --- Reading the leftovers --------------------------------------------------------------------
@@ -312,10 +312,10 @@ int TCustomSocksNetSocket::GetRcvdCount() {
     return TCustomNetSocket::GetRcvdCount();
 }
 
-int TCustomSocksNetSocket::DoRecv(void* Buffer, int Len, int Flags) {
-    if (leftoverCount_ <= 0) return TCustomNetSocket::DoRecv(Buffer, Len, Flags);
-    int n = std::max(0, std::min(Len, leftoverCount_));
-    std::memcpy(Buffer, reply_ + leftoverPos_, n);
+int TCustomSocksNetSocket::DoRecv(void* buffer, int len, int flags) {
+    if (leftoverCount_ <= 0) return TCustomNetSocket::DoRecv(buffer, len, flags);
+    int n = std::max(0, std::min(len, leftoverCount_));
+    std::memcpy(buffer, reply_ + leftoverPos_, n);
     leftoverPos_ += n;
     leftoverCount_ -= n;
     return n;
@@ -323,14 +323,14 @@ int TCustomSocksNetSocket::DoRecv(void* Buffer, int Len, int Flags) {
 
 // --- Events -----------------------------------------------------------------------------------
 
-void TCustomSocksNetSocket::DoSocksConnected(uint16_t Error) {
-    if (OnSocksConnected) OnSocksConnected(*this, Error);
+void TCustomSocksNetSocket::DoSocksConnected(uint16_t error) {
+    if (OnSocksConnected) OnSocksConnected(*this, error);
 }
 
-void TCustomSocksNetSocket::DoSocksError(int Error, const std::string& Msg) {
-    if (OnSocksError) OnSocksError(*this, Error, Msg);
+void TCustomSocksNetSocket::DoSocksError(int error, const std::string& msg) {
+    if (OnSocksError) OnSocksError(*this, error, msg);
 }
 
-void TCustomSocksNetSocket::DoSocksAuthState(TSocksAuthState AuthState) {
-    if (OnSocksAuthState) OnSocksAuthState(*this, AuthState);
+void TCustomSocksNetSocket::DoSocksAuthState(TSocksAuthState authState) {
+    if (OnSocksAuthState) OnSocksAuthState(*this, authState);
 }

@@ -19,8 +19,8 @@ enum TSocksAuthState : uint8_t {
     socksAuthNotRequired,  // asked for, but the server chose none
 };
 
-using TSocksErrorEvent = std::function<void(TCustomNetSocket& Sender, int Error, const std::string& Msg)>;
-using TSocksAuthStateEvent = std::function<void(TCustomNetSocket& Sender, TSocksAuthState AuthState)>;
+using TSocksErrorEvent = std::function<void(TCustomNetSocket& sender, int error, const std::string& msg)>;
+using TSocksAuthStateEvent = std::function<void(TCustomNetSocket& sender, TSocksAuthState authState)>;
 
 class TCustomSocksNetSocket : public TCustomNetSocket {
 public:
@@ -30,12 +30,12 @@ public:
     TCustomSocksNetSocket();
 
     const std::string& SocksServer() const { return socksServer_; }
-    virtual void SetSocksServer(const std::string& Value);
+    virtual void SetSocksServer(const std::string& value);
     const std::string& SocksPort() const { return socksPort_; }
-    virtual void SetSocksPort(const std::string& Value);
+    virtual void SetSocksPort(const std::string& value);
     // "4", "4A" or "5" (the default).
     const std::string& SocksLevel() const { return socksLevel_; }
-    void SetSocksLevel(const std::string& Value);
+    void SetSocksLevel(const std::string& value);
     std::string SocksUsercode;  // SOCKS 4 user id, SOCKS 5 user name
     std::string SocksPassword;  // SOCKS 5 only
     TSocksAuthentication SocksAuthentication = socksNoAuthentication;
@@ -52,15 +52,15 @@ public:
     int GetRcvdCount() override;
 
 protected:
-    virtual void DoSocksConnected(uint16_t Error);
-    virtual void DoSocksError(int Error, const std::string& Msg);
-    void DoSocksAuthState(TSocksAuthState AuthState);
+    virtual void DoSocksConnected(uint16_t error);
+    virtual void DoSocksError(int error, const std::string& msg);
+    void DoSocksAuthState(TSocksAuthState authState);
 
     void ResetDefaults() override;
-    void DoSessionConnected(uint16_t Error) override;
-    void DoSessionClosed(uint16_t Error) override;
-    bool DoDataAvailable(uint16_t Error) override;
-    int DoRecv(void* Buffer, int Len, int Flags) override;
+    void DoSessionConnected(uint16_t error) override;
+    void DoSessionClosed(uint16_t error) override;
+    bool DoDataAvailable(uint16_t error) override;
+    int DoRecv(void* buffer, int len, int flags) override;
 
     // True while a handshake is running.
     bool SocksHandshaking() const { return phase_ != kPhaseNone; }
@@ -72,15 +72,15 @@ private:
     void SendSocksMethods();
     void SendSocksAuth();
     void SendSocksConnect();
-    void SendRequest(const std::string& Request);
-    void SocksFailed(int Code, const std::string& Text);
-    // Reads what has come behind the bytes already held, up to Limit in all; false on a read error.
-    bool ReceiveReply(int Limit);
+    void SendRequest(const std::string& request);
+    void SocksFailed(int code, const std::string& text);
+    // Reads what has come behind the bytes already held, up to limit in all; false on a read error.
+    bool ReceiveReply(int limit);
     void ReceiveMethodChoice();
     void ReceiveAuthReply();
     void ReceiveSocks4Reply();
     void ReceiveSocks5Reply();
-    void Socks5Connected(int ReplyLength, int PortOffset);
+    void Socks5Connected(int replyLength, int portOffset);
     void HandshakeDone();
     bool Level4() const { return socksLevel_[0] == '4'; }
 

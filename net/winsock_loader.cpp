@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "ui/system_library.h"
+#include "ui/unique_handle.h"
+
 int SocketInstanceCount = 0;
 
 namespace {
@@ -52,19 +55,24 @@ const char* const kEntryNames[kEntryCount] = {
     "getsockname", "getpeername", "connect", "closesocket", "bind", "accept",
 };
 
-HMODULE library = nullptr;
+// Never destroyed: the library is unloaded on purpose (UnloadWinsock), and only while no lookup
+// can still write into a buffer, never by a destructor at exit.
+ui::UniqueModule& Library() {
+    static auto* library = new ui::UniqueModule;
+    return *library;
+}
 WSADATA startupRecord;
 FARPROC entries[kEntryCount] = {};
 
 void ForgetLibrary() {
-    FreeLibrary(library);
-    library = nullptr;
+    Library().Reset();
     for (auto& entry : entries) entry = nullptr;
 }
 
 void LoadLibraryAndStart() {
-    library = LoadLibraryA(kLibraryName);
-    if (!library)
+    // By full path from the system folder: a wsock32.dll planted beside the program is not ours.
+    Library().Reset(ui::LoadSystemLibrary(kLibraryName));
+    if (!Library())
         throw ESocketException("Unable to load " + std::string(kLibraryName) + " Error #" +
                                std::to_string(GetLastError()));
     int result;
@@ -81,6 +89,16 @@ void LoadLibraryAndStart() {
     }
 }
 
+// An asynchronous lookup runs on a thread of the library's own (Wine's holds no reference on
+// it), which may still be inside the library after its reply has been posted. From the first
+// lookup on, the library therefore stays mapped for the rest of the process: it is still stopped
+// when the last socket goes and started again on the next use, but never unmapped under such a
+// thread.
+void KeepMappedForLookups() {
+    static ui::UniqueModule* kept = nullptr;  // never released
+    if (!kept) kept = new ui::UniqueModule(ui::LoadSystemLibrary(kLibraryName));
+}
+
 template <typename Fn>
 Fn Bound(Entry entry) {
     if (!entries[entry]) entries[entry] = LoadWinsock(kEntryNames[entry]);
@@ -89,18 +107,18 @@ Fn Bound(Entry entry) {
 
 }  // namespace
 
-FARPROC LoadWinsock(const char* ProcName) {
-    if (!library) LoadLibraryAndStart();
-    if (!ProcName || !*ProcName) return nullptr;
-    FARPROC address = GetProcAddress(library, ProcName);
+FARPROC LoadWinsock(const char* procName) {
+    if (!Library()) LoadLibraryAndStart();
+    if (!procName || !*procName) return nullptr;
+    FARPROC address = GetProcAddress(Library().Get(), procName);
     if (!address)
-        throw ESocketException("Procedure " + std::string(ProcName) + " not found in " + kLibraryName +
+        throw ESocketException("Procedure " + std::string(procName) + " not found in " + kLibraryName +
                                " Error #" + std::to_string(GetLastError()));
     return address;
 }
 
 void UnloadWinsock() {
-    if (library) {
+    if (Library()) {
         try {
             WinsockWSACleanup();
         } catch (const ESocketException&) {
@@ -113,101 +131,103 @@ void UnloadWinsock() {
 }
 
 bool WinsockLoaded() {
-    return library != nullptr;
+    return static_cast<bool>(Library());
 }
 
-int WinsockWSAStartup(WORD Version, WSADATA* Data) {
-    return Bound<decltype(&WSAStartup)>(kWSAStartup)(Version, Data);
+int WinsockWSAStartup(WORD version, WSADATA* data) {
+    return Bound<decltype(&WSAStartup)>(kWSAStartup)(version, data);
 }
 int WinsockWSACleanup() {
     return Bound<decltype(&WSACleanup)>(kWSACleanup)();
 }
-void WinsockWSASetLastError(int Error) {
-    Bound<decltype(&WSASetLastError)>(kWSASetLastError)(Error);
+void WinsockWSASetLastError(int error) {
+    Bound<decltype(&WSASetLastError)>(kWSASetLastError)(error);
 }
 int WinsockWSAGetLastError() {
     return Bound<decltype(&WSAGetLastError)>(kWSAGetLastError)();
 }
-int WinsockWSACancelAsyncRequest(HANDLE Task) {
-    return Bound<decltype(&WSACancelAsyncRequest)>(kWSACancelAsyncRequest)(Task);
+int WinsockWSACancelAsyncRequest(HANDLE task) {
+    return Bound<decltype(&WSACancelAsyncRequest)>(kWSACancelAsyncRequest)(task);
 }
-HANDLE WinsockWSAAsyncGetHostByName(HWND Window, UINT Msg, const char* Name, char* Buffer, int BufLen) {
-    return Bound<decltype(&WSAAsyncGetHostByName)>(kWSAAsyncGetHostByName)(Window, Msg, Name, Buffer, BufLen);
+HANDLE WinsockWSAAsyncGetHostByName(HWND window, UINT msg, const char* name, char* buffer, int bufLen) {
+    KeepMappedForLookups();
+    return Bound<decltype(&WSAAsyncGetHostByName)>(kWSAAsyncGetHostByName)(window, msg, name, buffer, bufLen);
 }
-HANDLE WinsockWSAAsyncGetHostByAddr(HWND Window, UINT Msg, const char* Addr, int Len, int Type, char* Buffer,
-                                    int BufLen) {
-    return Bound<decltype(&WSAAsyncGetHostByAddr)>(kWSAAsyncGetHostByAddr)(Window, Msg, Addr, Len, Type, Buffer,
-                                                                          BufLen);
+HANDLE WinsockWSAAsyncGetHostByAddr(HWND window, UINT msg, const char* addr, int len, int type, char* buffer,
+                                    int bufLen) {
+    KeepMappedForLookups();
+    return Bound<decltype(&WSAAsyncGetHostByAddr)>(kWSAAsyncGetHostByAddr)(window, msg, addr, len, type, buffer,
+                                                                          bufLen);
 }
-int WinsockWSAAsyncSelect(SOCKET Socket, HWND Window, UINT Msg, long Event) {
-    return Bound<decltype(&WSAAsyncSelect)>(kWSAAsyncSelect)(Socket, Window, Msg, Event);
+int WinsockWSAAsyncSelect(SOCKET s, HWND window, UINT msg, long event) {
+    return Bound<decltype(&WSAAsyncSelect)>(kWSAAsyncSelect)(s, window, msg, event);
 }
-servent* WinsockGetServByName(const char* Name, const char* Proto) {
-    return Bound<decltype(&getservbyname)>(kGetServByName)(Name, Proto);
+servent* WinsockGetServByName(const char* name, const char* proto) {
+    return Bound<decltype(&getservbyname)>(kGetServByName)(name, proto);
 }
-protoent* WinsockGetProtoByName(const char* Name) {
-    return Bound<decltype(&getprotobyname)>(kGetProtoByName)(Name);
+protoent* WinsockGetProtoByName(const char* name) {
+    return Bound<decltype(&getprotobyname)>(kGetProtoByName)(name);
 }
-hostent* WinsockGetHostByName(const char* Name) {
-    return Bound<decltype(&gethostbyname)>(kGetHostByName)(Name);
+hostent* WinsockGetHostByName(const char* name) {
+    return Bound<decltype(&gethostbyname)>(kGetHostByName)(name);
 }
-int WinsockGetHostName(char* Name, int Len) {
-    return Bound<decltype(&gethostname)>(kGetHostName)(Name, Len);
+int WinsockGetHostName(char* name, int len) {
+    return Bound<decltype(&gethostname)>(kGetHostName)(name, len);
 }
-SOCKET WinsockSocket(int Af, int Type, int Protocol) {
-    return Bound<decltype(&socket)>(kSocket)(Af, Type, Protocol);
+SOCKET WinsockSocket(int af, int type, int protocol) {
+    return Bound<decltype(&socket)>(kSocket)(af, type, protocol);
 }
-int WinsockShutdown(SOCKET Socket, int How) {
-    return Bound<decltype(&shutdown)>(kShutdown)(Socket, How);
+int WinsockShutdown(SOCKET s, int how) {
+    return Bound<decltype(&shutdown)>(kShutdown)(s, how);
 }
-int WinsockSetSockOpt(SOCKET Socket, int Level, int OptName, const char* OptVal, int OptLen) {
-    return Bound<decltype(&setsockopt)>(kSetSockOpt)(Socket, Level, OptName, OptVal, OptLen);
+int WinsockSetSockOpt(SOCKET s, int level, int optName, const char* optVal, int optLen) {
+    return Bound<decltype(&setsockopt)>(kSetSockOpt)(s, level, optName, optVal, optLen);
 }
-int WinsockSendTo(SOCKET Socket, const char* Buf, int Len, int Flags, const sockaddr* To, int ToLen) {
-    return Bound<decltype(&sendto)>(kSendTo)(Socket, Buf, Len, Flags, To, ToLen);
+int WinsockSendTo(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int toLen) {
+    return Bound<decltype(&sendto)>(kSendTo)(s, buf, len, flags, to, toLen);
 }
-int WinsockSend(SOCKET Socket, const char* Buf, int Len, int Flags) {
-    return Bound<decltype(&send)>(kSend)(Socket, Buf, Len, Flags);
+int WinsockSend(SOCKET s, const char* buf, int len, int flags) {
+    return Bound<decltype(&send)>(kSend)(s, buf, len, flags);
 }
-int WinsockRecv(SOCKET Socket, char* Buf, int Len, int Flags) {
-    return Bound<decltype(&recv)>(kRecv)(Socket, Buf, Len, Flags);
+int WinsockRecv(SOCKET s, char* buf, int len, int flags) {
+    return Bound<decltype(&recv)>(kRecv)(s, buf, len, flags);
 }
-int WinsockRecvFrom(SOCKET Socket, char* Buf, int Len, int Flags, sockaddr* From, int* FromLen) {
-    return Bound<decltype(&recvfrom)>(kRecvFrom)(Socket, Buf, Len, Flags, From, FromLen);
+int WinsockRecvFrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromLen) {
+    return Bound<decltype(&recvfrom)>(kRecvFrom)(s, buf, len, flags, from, fromLen);
 }
-u_short WinsockNtohs(u_short NetShort) {
-    return Bound<decltype(&ntohs)>(kNtohs)(NetShort);
+u_short WinsockNtohs(u_short netShort) {
+    return Bound<decltype(&ntohs)>(kNtohs)(netShort);
 }
-int WinsockListen(SOCKET Socket, int Backlog) {
-    return Bound<decltype(&listen)>(kListen)(Socket, Backlog);
+int WinsockListen(SOCKET s, int backlog) {
+    return Bound<decltype(&listen)>(kListen)(s, backlog);
 }
-int WinsockIoctlSocket(SOCKET Socket, long Cmd, u_long* Arg) {
-    return Bound<decltype(&ioctlsocket)>(kIoctlSocket)(Socket, Cmd, Arg);
+int WinsockIoctlSocket(SOCKET s, long cmd, u_long* arg) {
+    return Bound<decltype(&ioctlsocket)>(kIoctlSocket)(s, cmd, arg);
 }
-char* WinsockInetNtoa(in_addr Addr) {
-    return Bound<decltype(&inet_ntoa)>(kInetNtoa)(Addr);
+char* WinsockInetNtoa(in_addr addr) {
+    return Bound<decltype(&inet_ntoa)>(kInetNtoa)(addr);
 }
-unsigned long WinsockInetAddr(const char* Text) {
-    return Bound<decltype(&inet_addr)>(kInetAddr)(Text);
+unsigned long WinsockInetAddr(const char* text) {
+    return Bound<decltype(&inet_addr)>(kInetAddr)(text);
 }
-u_short WinsockHtons(u_short HostShort) {
-    return Bound<decltype(&htons)>(kHtons)(HostShort);
+u_short WinsockHtons(u_short hostShort) {
+    return Bound<decltype(&htons)>(kHtons)(hostShort);
 }
-int WinsockGetSockName(SOCKET Socket, sockaddr* Name, int* NameLen) {
-    return Bound<decltype(&getsockname)>(kGetSockName)(Socket, Name, NameLen);
+int WinsockGetSockName(SOCKET s, sockaddr* name, int* nameLen) {
+    return Bound<decltype(&getsockname)>(kGetSockName)(s, name, nameLen);
 }
-int WinsockGetPeerName(SOCKET Socket, sockaddr* Name, int* NameLen) {
-    return Bound<decltype(&getpeername)>(kGetPeerName)(Socket, Name, NameLen);
+int WinsockGetPeerName(SOCKET s, sockaddr* name, int* nameLen) {
+    return Bound<decltype(&getpeername)>(kGetPeerName)(s, name, nameLen);
 }
-int WinsockConnect(SOCKET Socket, const sockaddr* Name, int NameLen) {
-    return Bound<decltype(&connect)>(kConnect)(Socket, Name, NameLen);
+int WinsockConnect(SOCKET s, const sockaddr* name, int nameLen) {
+    return Bound<decltype(&connect)>(kConnect)(s, name, nameLen);
 }
-int WinsockCloseSocket(SOCKET Socket) {
-    return Bound<decltype(&closesocket)>(kCloseSocket)(Socket);
+int WinsockCloseSocket(SOCKET s) {
+    return Bound<decltype(&closesocket)>(kCloseSocket)(s);
 }
-int WinsockBind(SOCKET Socket, const sockaddr* Name, int NameLen) {
-    return Bound<decltype(&bind)>(kBind)(Socket, Name, NameLen);
+int WinsockBind(SOCKET s, const sockaddr* name, int nameLen) {
+    return Bound<decltype(&bind)>(kBind)(s, name, nameLen);
 }
-SOCKET WinsockAccept(SOCKET Socket, sockaddr* Addr, int* AddrLen) {
-    return Bound<decltype(&accept)>(kAccept)(Socket, Addr, AddrLen);
+SOCKET WinsockAccept(SOCKET s, sockaddr* addr, int* addrLen) {
+    return Bound<decltype(&accept)>(kAccept)(s, addr, addrLen);
 }

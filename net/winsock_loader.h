@@ -19,7 +19,7 @@ extern int SocketInstanceCount;
 // The address of the named function, loading and starting the library first when needed; an
 // empty name only loads. Raises ESocketException when the library cannot be loaded or started
 // (a failed start unloads it again, so the next use retries) or the function is missing.
-FARPROC LoadWinsock(const char* ProcName);
+FARPROC LoadWinsock(const char* procName);
 // Stops and unloads the library when it is loaded, forgets every resolved entry, and sets
 // SocketInstanceCount to 0.
 void UnloadWinsock();
@@ -28,35 +28,35 @@ bool WinsockLoaded();
 
 // One entry per function of the library: resolved on first use, then called with the caller's
 // arguments; results and WSAGetLastError reach the caller unchanged.
-int WinsockWSAStartup(WORD Version, WSADATA* Data);
+int WinsockWSAStartup(WORD version, WSADATA* data);
 int WinsockWSACleanup();
-void WinsockWSASetLastError(int Error);
+void WinsockWSASetLastError(int error);
 int WinsockWSAGetLastError();
-int WinsockWSACancelAsyncRequest(HANDLE Task);
-HANDLE WinsockWSAAsyncGetHostByName(HWND Window, UINT Msg, const char* Name, char* Buffer, int BufLen);
-HANDLE WinsockWSAAsyncGetHostByAddr(HWND Window, UINT Msg, const char* Addr, int Len, int Type, char* Buffer,
-                                    int BufLen);
-int WinsockWSAAsyncSelect(SOCKET Socket, HWND Window, UINT Msg, long Event);
-servent* WinsockGetServByName(const char* Name, const char* Proto);
-protoent* WinsockGetProtoByName(const char* Name);
-hostent* WinsockGetHostByName(const char* Name);
-int WinsockGetHostName(char* Name, int Len);
-SOCKET WinsockSocket(int Af, int Type, int Protocol);
-int WinsockShutdown(SOCKET Socket, int How);
-int WinsockSetSockOpt(SOCKET Socket, int Level, int OptName, const char* OptVal, int OptLen);
-int WinsockSendTo(SOCKET Socket, const char* Buf, int Len, int Flags, const sockaddr* To, int ToLen);
-int WinsockSend(SOCKET Socket, const char* Buf, int Len, int Flags);
-int WinsockRecv(SOCKET Socket, char* Buf, int Len, int Flags);
-int WinsockRecvFrom(SOCKET Socket, char* Buf, int Len, int Flags, sockaddr* From, int* FromLen);
-u_short WinsockNtohs(u_short NetShort);
-int WinsockListen(SOCKET Socket, int Backlog);
-int WinsockIoctlSocket(SOCKET Socket, long Cmd, u_long* Arg);
-char* WinsockInetNtoa(in_addr Addr);
-unsigned long WinsockInetAddr(const char* Text);
-u_short WinsockHtons(u_short HostShort);
-int WinsockGetSockName(SOCKET Socket, sockaddr* Name, int* NameLen);
-int WinsockGetPeerName(SOCKET Socket, sockaddr* Name, int* NameLen);
-int WinsockConnect(SOCKET Socket, const sockaddr* Name, int NameLen);
-int WinsockCloseSocket(SOCKET Socket);
-int WinsockBind(SOCKET Socket, const sockaddr* Name, int NameLen);
-SOCKET WinsockAccept(SOCKET Socket, sockaddr* Addr, int* AddrLen);
+int WinsockWSACancelAsyncRequest(HANDLE task);
+HANDLE WinsockWSAAsyncGetHostByName(HWND window, UINT msg, const char* name, char* buffer, int bufLen);
+HANDLE WinsockWSAAsyncGetHostByAddr(HWND window, UINT msg, const char* addr, int len, int type, char* buffer,
+                                    int bufLen);
+int WinsockWSAAsyncSelect(SOCKET s, HWND window, UINT msg, long event);
+servent* WinsockGetServByName(const char* name, const char* proto);
+protoent* WinsockGetProtoByName(const char* name);
+hostent* WinsockGetHostByName(const char* name);
+int WinsockGetHostName(char* name, int len);
+SOCKET WinsockSocket(int af, int type, int protocol);
+int WinsockShutdown(SOCKET s, int how);
+int WinsockSetSockOpt(SOCKET s, int level, int optName, const char* optVal, int optLen);
+int WinsockSendTo(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int toLen);
+int WinsockSend(SOCKET s, const char* buf, int len, int flags);
+int WinsockRecv(SOCKET s, char* buf, int len, int flags);
+int WinsockRecvFrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromLen);
+u_short WinsockNtohs(u_short netShort);
+int WinsockListen(SOCKET s, int backlog);
+int WinsockIoctlSocket(SOCKET s, long cmd, u_long* arg);
+char* WinsockInetNtoa(in_addr addr);
+unsigned long WinsockInetAddr(const char* text);
+u_short WinsockHtons(u_short hostShort);
+int WinsockGetSockName(SOCKET s, sockaddr* name, int* nameLen);
+int WinsockGetPeerName(SOCKET s, sockaddr* name, int* nameLen);
+int WinsockConnect(SOCKET s, const sockaddr* name, int nameLen);
+int WinsockCloseSocket(SOCKET s);
+int WinsockBind(SOCKET s, const sockaddr* name, int nameLen);
+SOCKET WinsockAccept(SOCKET s, sockaddr* addr, int* addrLen);

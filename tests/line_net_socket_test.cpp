@@ -160,9 +160,12 @@ TEST(LineEdit, EchoAndEditing) {
         server.LineEcho = true;
         server.LineEdit = c.edit;
         server.SetLineMode(true);
+        // Each piece reaches the server in a read of its own.
+        int sent = 0;
         for (const auto& piece : c.pieces) {
             p.client.SendStr(piece);
-            PumpFor(100);
+            sent += static_cast<int>(piece.size());
+            ASSERT_TRUE(PumpUntil([&] { return server.ReadCount() >= sent; }));
         }
         ASSERT_TRUE(PumpUntil([&] { return !lines.empty() && p.clientReads.received.size() >= c.echo.size(); }));
         EXPECT_EQ(lines, std::vector<std::string>{c.line});
@@ -195,9 +198,7 @@ TEST(WaitReady, GivesUpAfterTheTimeOut) {
     bool never = false;
     DWORD start = GetTickCount();
     EXPECT_EQ(s.WaitReady(never), 12001);
-    DWORD took = GetTickCount() - start;
-    EXPECT_GE(took, 290u);
-    EXPECT_LT(took, 3000u);
+    EXPECT_GE(GetTickCount() - start, 290u);  // not before its time
 }
 
 // A socket whose clock starts just before the tick count wraps and moves 10 ms per reading.

@@ -145,17 +145,20 @@ TEST(AdoptHandle, RefusesNoHandleAndReplacesAnOpenOne) {
 TEST(Pause, SilencesEveryNotificationUntilResume) {
     Pair p;
     ASSERT_TRUE(p.Up());
-    PumpFor(100);
+    Settle();
     EXPECT_EQ(p.client.Pause(), 0);
-    p.Server().SendStr("while paused");
+    const std::string data = "while paused";
+    p.Server().SendStr(data);
     p.Server().Shutdown(1);  // the end of its data, without the reset its close would add
-    PumpFor(400);
+    // The bytes have come, and whatever was told of them has been handled.
+    ASSERT_TRUE(PumpUntil([&] { return p.client.GetRcvdCount() == static_cast<int>(data.size()); }));
+    Settle();
     EXPECT_EQ(p.clientReads.available, 0);
     EXPECT_TRUE(p.clientReads.closed.empty());
     EXPECT_EQ(p.client.State(), wsConnected);
     // Notifications for the socket, even if posted meanwhile, are ignored while paused.
     PostMessageA(p.client.Handle(), WM_SOCKET_EVENT, p.client.SocketHandle(), MAKELONG(FD_CLOSE, 0));
-    PumpFor(100);
+    Settle();
     EXPECT_EQ(p.client.State(), wsConnected);
 
     EXPECT_EQ(p.client.Resume(), 0);

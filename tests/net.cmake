@@ -47,8 +47,12 @@ pellar_add_test(socket_lookup_test
     SOURCES socket_lookup_test.cpp
     LIBS pellar_net)
 
-# The loader's failure paths need a socket library that fails: a stand-in loaded in place of
-# Wine's own, from a folder of its own so that no other test sees it.
+# The loader's failure paths need a socket library that fails: a stand-in in a folder of its own
+# (so that no other test sees it), beside its test program. The test points the loader's system
+# folder there from inside the process; left at the real system folder, the same stand-in is a
+# wsock32.dll planted beside a program, which must not be loaded. wsock32=n,b makes Wine take a
+# wsock32.dll file where it finds one, as Windows does, and its own where the file is Wine's
+# placeholder.
 if(NOT PELLAR_NATIVE)
     set(PELLAR_WINSOCK_STUB_DIR ${CMAKE_CURRENT_BINARY_DIR}/winsock_stub)
     add_library(winsock_stub MODULE winsock_stub.c)
@@ -59,7 +63,7 @@ endif()
 pellar_add_test(winsock_stub_test
     SOURCES winsock_stub_test.cpp
     LIBS pellar_net
-    WRAP env WINEDLLOVERRIDES=wsock32=n)
+    WRAP env WINEDLLOVERRIDES=wsock32=n,b)
 if(NOT PELLAR_NATIVE)
     set_target_properties(winsock_stub_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_WINSOCK_STUB_DIR})
     add_dependencies(winsock_stub_test winsock_stub)

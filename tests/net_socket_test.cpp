@@ -133,7 +133,7 @@ TEST_F(NetSocketTest, ConnectExchangeAndCloseInTheirOrder) {
     EXPECT_EQ(s.GetPeerAddr(), "error");
     EXPECT_EQ(s.LocalPortText(), "error");
     EXPECT_EQ(s.ReadCount(), 0);  // the close returns to the defaults
-    PumpFor(200);
+    Settle();
     EXPECT_EQ(r.Count("closed"), 1);
 }
 
@@ -165,15 +165,16 @@ TEST_F(NetSocketTest, SendOfNothing) {
     TNetSocket s;
     Recorder r(s);
     Open(s);
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("connected 0"); }));
-    PumpFor(200);
-    int before = r.sentEvents;
-    // Nothing sent yet: no chunk in the queue, so no OnDataSent.
+    // A new connection is writable at once, which tells OnDataSent even before anything was sent.
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("connected 0") && r.sentEvents == 1; }));
+    Settle();
+    const int before = r.sentEvents;
+    // Nothing sent yet: no chunk in the queue, so no OnDataSent; the next send's is the only one.
     EXPECT_EQ(s.Send("", 0), 0);
-    PumpFor(200);
-    EXPECT_EQ(r.sentEvents, before);
     s.SendStr("HOLD\n");
-    ASSERT_TRUE(PumpUntil([&] { return r.sentEvents == before + 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return r.sentEvents >= before + 1; }));
+    Settle();
+    EXPECT_EQ(r.sentEvents, before + 1);
     // Once a chunk was emptied it stays, and an empty Send reports it as sent again.
     EXPECT_EQ(s.Send("", 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return r.sentEvents == before + 2; }));
@@ -193,7 +194,7 @@ TEST_F(NetSocketTest, DataWaitingAtThePeersCloseComesFirst) {
         ASSERT_GE(r.events.size(), 2u);
         EXPECT_EQ(r.events[r.events.size() - 2], "closed 0");
         EXPECT_EQ(r.events.back(), kClosedAfterConnected);
-        PumpFor(100);
+        Settle();
         EXPECT_EQ(r.Count("closed"), 1);
     }
 }
@@ -212,9 +213,10 @@ TEST_F(NetSocketTest, AHandlerThatNeverReadsCannotHangTheLoop) {
     Recorder r(s);
     r.read = false;
     Start(s, r, "SEND 3000");
-    // Each notification calls the handler a few times at most, and the loop stays responsive.
+    // Each notification calls the handler a few times at most, and the loop stays responsive:
+    // a sentinel posted behind the notifications comes back.
     ASSERT_TRUE(PumpUntil([&] { return r.dataEvents > 0; }));
-    PumpFor(300);
+    Settle();
     EXPECT_LT(r.dataEvents, 10);
     // Once it reads, the waiting bytes and the peer's close come through.
     r.read = true;
@@ -245,7 +247,7 @@ TEST_F(NetSocketTest, ConnectionRefused) {
     Recorder r(s);
     Open(s, Env("PELLAR_REFUSED_PORT"));
     ASSERT_TRUE(PumpUntil([&] { return s.State() == wsClosed; }));
-    PumpFor(100);
+    Settle();
     // The error travels only in OnSessionConnected.
     EXPECT_EQ(r.events, (std::vector<std::string>{kOpened, kConnecting, kConnected, "connected 10061", kClosedAfterConnected,
                                                    "closed 0"}));
@@ -256,7 +258,7 @@ TEST_F(NetSocketTest, ResetByThePeerEndsTheConnectionOnce) {
     Recorder r(s);
     Start(s, r, "RESET");
     ASSERT_TRUE(PumpUntil([&] { return s.State() == wsClosed; }));
-    PumpFor(100);
+    Settle();
     EXPECT_EQ(r.Count("closed"), 1);
     EXPECT_EQ(r.events.back(), kClosedAfterConnected);
 }
@@ -290,7 +292,7 @@ TEST_F(NetSocketTest, AbortEndsAtOnceWithOneClose) {
     EXPECT_EQ(r.events, (std::vector<std::string>{kClosedAfterConnected, "closed 0"}));
     EXPECT_EQ(HoldStats(), "0 eof\n");
     // Nothing of the old connection reaches the socket afterwards.
-    PumpFor(200);
+    Settle();
     EXPECT_EQ(r.Count("closed"), 1);
 }
 
@@ -302,7 +304,7 @@ TEST_F(NetSocketTest, AbortWhileConnectingAndOnAClosedSocket) {
     Open(s);
     s.Abort();
     EXPECT_EQ(s.State(), wsClosed);
-    PumpFor(200);
+    Settle();
     EXPECT_EQ(r.Count("closed"), 1);
     EXPECT_FALSE(r.Has("connected 0"));
 }
@@ -311,8 +313,17 @@ TEST_F(NetSocketTest, ALateNotificationNeverReachesTheNextConnection) {
     TNetSocket s;
     Recorder r(s);
     Start(s, r, "SEND 10");
-    // The peer's data and close are queued, unhandled, when the socket is closed and reopened.
-    Sleep(300);
+    // The peer's data has come and its notification is queued, unhandled, when the socket is
+    // closed and reopened. Looked at without handling any message.
+    MSG queued;
+    for (int looks = 0; looks < 2000; ++looks) {
+        if (s.GetRcvdCount() == 10 &&
+            PeekMessageA(&queued, s.Handle(), WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_NOREMOVE))
+            break;
+        Sleep(10);
+    }
+    ASSERT_EQ(s.GetRcvdCount(), 10);
+    ASSERT_TRUE(PeekMessageA(&queued, s.Handle(), WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_NOREMOVE));
     s.Close();
     r.events.clear();
     r.received.clear();
@@ -506,7 +517,7 @@ TEST_F(NetSocketTest, TheWindowTakesPrivateMessagesOnlyForItself) {
     PostMessageA(window, WM_SOCKET_TEST_EXCEPTION, s->SocketHandle() + 1, 0);
     PostMessageA(window, WM_SOCKET_HOST_RESOLVED, 12345, 0);
     PostMessageA(window, WM_SOCKET_ADDR_RESOLVED, 12345, 0);
-    PumpFor(200);
+    Settle();
     EXPECT_FALSE(freed);
     ASSERT_EQ(s->State(), wsConnected);
     s->SendStr("alive");
@@ -535,8 +546,8 @@ TEST_F(NetSocketTest, AnExceptionInsideTheWindowAbortsUnlessTheHandlerKeepsIt) {
         };
         Start(s, r, "HOLD");
         PostMessageA(s.Handle(), WM_SOCKET_TEST_EXCEPTION, s.SocketHandle(), 0);
-        PumpUntil([&] { return !seen.empty(); });
-        PumpFor(50);
+        ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }));
+        Settle();
         EXPECT_EQ(seen, "Test exception in NetSocket");
         EXPECT_EQ(s.State(), keep ? wsConnected : wsClosed);
         s.Close();

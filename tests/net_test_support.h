@@ -1,6 +1,7 @@
 #pragma once
-// What the socket tests share: waiting on the message loop, reading the environment that the
-// loopback peers set, and catching a socket-layer refusal as its text.
+// What the socket and HTTP client tests share: waiting on the message loop, reading the
+// environment that the loopback peers set, and catching a socket-layer refusal as its text.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "net/winsock_loader.h"
 #include "pump.h"
 #include "ui/application.h"
+#include "ui/hidden_window.h"
 
 namespace net_test {
 
@@ -21,8 +23,24 @@ inline std::string Env(const char* name) {
     return value ? value : "";
 }
 
-using test_support::PumpFor;
 using test_support::PumpUntil;
+
+// Handles every message already queued for this thread, through a sentinel posted behind them:
+// whatever a test shows does not happen, if it would come from a message already on its way, has
+// not happened once the sentinel is back.
+inline void Settle() {
+    constexpr UINT kSentinel = WM_APP + 1;
+    bool back = false;
+    ui::HiddenWindow* self = nullptr;
+    ui::HiddenWindow sentinel([&](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg != kSentinel) return self->Default(msg, wParam, lParam);
+        back = true;
+        return 0;
+    });
+    self = &sentinel;
+    PostMessageA(sentinel.Handle(), kSentinel, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return back; })) << "the sentinel never came back";
+}
 
 // The text of the ESocketException that f raises.
 inline std::string Raised(const std::function<void()>& f) {

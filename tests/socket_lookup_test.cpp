@@ -18,14 +18,28 @@ using namespace net_test;
 
 const std::string kUnresolvable = std::string(70, 'a') + ".invalid";
 
+// A socket that counts the lookup replies reaching its window, also those of lookups it no
+// longer waits for (Wine delivers the reply of a cancelled lookup all the same).
+struct CountingSocket : TNetSocket {
+    int replies = 0;
+
+protected:
+    void WndProc(SocketMessage& msg) override {
+        if (msg.Msg == WM_SOCKET_HOST_RESOLVED) ++replies;
+        TNetSocket::WndProc(msg);
+    }
+};
+
 // A socket that records each OnDnsLookupDone.
 struct Looker {
-    TNetSocket socket;
+    CountingSocket socket;
     std::vector<int> done;
     Looker() {
         socket.OnDnsLookupDone = [this](TCustomNetSocket&, uint16_t error) { done.push_back(error); };
     }
     bool Answered() { return PumpUntil([&] { return !done.empty(); }); }
+    // Waits until the socket's window has handled n replies since the socket was made.
+    bool Replied(int n) { return PumpUntil([&] { return socket.replies >= n; }); }
 };
 
 TEST(DnsLookup, ADottedAddressAnswersBeforeReturning) {
@@ -84,14 +98,14 @@ TEST(DnsLookup, ASecondLookupReplacesTheFirstSilently) {
     l.socket.DnsLookup("localhost");
     l.socket.DnsLookup(kUnresolvable);
     ASSERT_TRUE(l.Answered());
-    PumpFor(300);  // the first one's reply, if it comes, is not the socket's any more
+    ASSERT_TRUE(l.Replied(2));  // the first one's reply is not the socket's any more
     EXPECT_EQ(l.done, std::vector<int>{11001});
 
     l.done.clear();
     l.socket.DnsLookup(kUnresolvable);
     l.socket.DnsLookup("localhost");
     ASSERT_TRUE(l.Answered());
-    PumpFor(300);
+    ASSERT_TRUE(l.Replied(4));
     EXPECT_EQ(l.done, std::vector<int>{0});
     EXPECT_EQ(l.socket.DnsResult(), "127.0.0.1");
 }
@@ -106,7 +120,7 @@ TEST(DnsLookup, CancelAndAbortEndTheLookupOnce) {
         else
             l.socket.CancelDnsLookup();
         EXPECT_EQ(l.done, std::vector<int>{10004});
-        PumpFor(300);
+        ASSERT_TRUE(l.Replied(1));  // the cancelled lookup's reply, taken for nothing
         EXPECT_EQ(l.done, std::vector<int>{10004});
         l.socket.CancelDnsLookup();  // nothing runs: nothing to tell
         EXPECT_EQ(l.done.size(), 1u);
@@ -124,16 +138,16 @@ TEST(DnsLookup, AReplyNamingAnotherLookupIsIgnored) {
     for (WPARAM stranger : {WPARAM(1), WPARAM(0xFFFF), WPARAM(12345678)})
         PostMessageA(l.socket.Handle(), WM_SOCKET_HOST_RESOLVED, stranger, MAKELONG(0, 11001));
     ASSERT_TRUE(l.Answered());
-    PumpFor(200);
+    ASSERT_TRUE(l.Replied(4));  // the three strangers and the lookup's own
     EXPECT_EQ(l.done, std::vector<int>{0});
     EXPECT_EQ(l.socket.DnsResult(), "127.0.0.1");
     // With no lookup running, a stray reply is kept aside and never taken for the next lookup's.
     PostMessageA(l.socket.Handle(), WM_SOCKET_HOST_RESOLVED, 77, MAKELONG(0, 11001));
-    PumpFor(100);
+    ASSERT_TRUE(l.Replied(5));
     l.done.clear();
     l.socket.DnsLookup("localhost");
     ASSERT_TRUE(l.Answered());
-    PumpFor(100);
+    ASSERT_TRUE(l.Replied(6));
     EXPECT_EQ(l.done, std::vector<int>{0});
 }
 
@@ -164,6 +178,19 @@ TEST(ReverseDnsLookup, RefusesEmptyAndOverlongTexts) {
     }
 }
 
+// A lookup runs on a thread of the library's own, which may still be inside the library after its
+// reply has come: the socket that asked may go at once, again and again, as the last one.
+TEST(LookupOwnership, TheLastSocketMayGoRightAfterItsAnswer) {
+    for (int round = 0; round < 200; ++round) {
+        Looker l;
+        l.socket.DnsLookup("localhost");
+        ASSERT_TRUE(l.Answered()) << round;
+    }
+    // Stopped, and still mapped for a lookup thread that may not have left it yet.
+    EXPECT_FALSE(WinsockLoaded());
+    EXPECT_NE(GetModuleHandleA("wsock32.dll"), nullptr);
+}
+
 // Runs last (it leaves a lookup without an owner for the rest of the process).
 TEST(LookupOwnership, ZzTheLibraryStaysWhileALookupMayStillWrite) {
     {
@@ -171,19 +198,23 @@ TEST(LookupOwnership, ZzTheLibraryStaysWhileALookupMayStillWrite) {
         Looker l;
         l.socket.DnsLookup("localhost");
         l.socket.CancelDnsLookup();
-        PumpFor(300);
+        ASSERT_TRUE(l.Replied(1));
     }
-    EXPECT_EQ(GetModuleHandleA("wsock32.dll"), nullptr);
+    EXPECT_FALSE(WinsockLoaded());
     {
         // A socket that goes with its lookup still running tells nothing and cannot see the
-        // reply: its buffer is kept, and so is the library that may write into it.
+        // reply: its buffer is kept, and so is the library, started, that may write into it.
         TNetSocket s;
         s.OnDnsLookupDone = [&](TCustomNetSocket&, uint16_t) { ADD_FAILURE() << "told while going"; };
         s.DnsLookup("localhost");
     }
-    EXPECT_NE(GetModuleHandleA("wsock32.dll"), nullptr);
+    EXPECT_TRUE(WinsockLoaded());
     EXPECT_EQ(SocketInstanceCount, 0);
-    PumpFor(300);
+    // A later lookup, answered: the one left without an owner has had as long to write into its
+    // kept buffer, and nothing of it reached the socket that went.
+    Looker later;
+    later.socket.DnsLookup("localhost");
+    EXPECT_TRUE(later.Answered());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The loader's failure paths and a cancel that comes too late, with a stand-in socket library
-// (tests/winsock_stub.c) loaded in place of the real one.
+// (tests/winsock_stub.c) loaded in place of the real one; and that a socket library planted beside
+// the program is never loaded.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "net/net_socket.h"
 #include "net/resolve.h"
 #include "net/winsock_loader.h"
 #include "ui/application.h"
+#include "ui/system_library.h"
 #include "tests/net_test_support.h"
 
 namespace {
@@ -21,14 +24,39 @@ bool Loaded() {
     return GetModuleHandleA("wsock32.dll") != nullptr;
 }
 
-std::string StubPath() {
+std::string FolderOf(HMODULE module) {
     char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    GetModuleFileNameA(module, path, MAX_PATH);
     std::string p = path;
-    return p.substr(0, p.rfind('\\') + 1) + "wsock32.dll";
+    return p.substr(0, p.rfind('\\'));
 }
 
-TEST(WinsockLoader, AFailedStartUnloadsSoTheNextUseTriesAgain) {
+// The stand-in sits beside this program.
+std::string StubPath() {
+    return FolderOf(nullptr) + "\\wsock32.dll";
+}
+
+// The loader takes its library from the system folder; here that is the stand-in's folder.
+class WinsockLoader : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetSystemLibraryFolderForTests(FolderOf(nullptr)); }
+    void TearDown() override {
+        UnloadWinsock();
+        ui::SetSystemLibraryFolderForTests("");
+    }
+};
+class CancelDnsLookup : public WinsockLoader {};
+
+TEST_F(WinsockLoader, ALibraryBesideTheProgramIsNotLoaded) {
+    ui::SetSystemLibraryFolderForTests("");
+    LoadWinsock("");
+    const std::string folder = FolderOf(GetModuleHandleA("wsock32.dll"));
+    // The stand-in beside this program knows no address at all; the system's library does.
+    EXPECT_EQ(WinsockInetAddr("127.0.0.1"), 0x0100007Ful);
+    EXPECT_TRUE(SameText(folder, ui::SystemLibraryFolder())) << folder;
+}
+
+TEST_F(WinsockLoader, AFailedStartUnloadsSoTheNextUseTriesAgain) {
     SetEnvironmentVariableA("PELLAR_STUB_FAIL_STARTUP", "1");
     EXPECT_EQ(Raised([] { LoadWinsock(""); }), "wsock32.dll: WSAStartup error #10091");
     EXPECT_FALSE(Loaded());
@@ -45,13 +73,13 @@ TEST(WinsockLoader, AFailedStartUnloadsSoTheNextUseTriesAgain) {
     EXPECT_FALSE(Loaded());
 }
 
-TEST(WinsockLoader, AMissingFunctionIsNamed) {
+TEST_F(WinsockLoader, AMissingFunctionIsNamed) {
     EXPECT_EQ(Raised([] { LocalHostName(); }), "Procedure gethostname not found in wsock32.dll Error #127");
     EXPECT_NE(LoadWinsock("WSAGetLastError"), nullptr);
     UnloadWinsock();
 }
 
-TEST(WinsockLoader, ALibraryThatCannotBeLoaded) {
+TEST_F(WinsockLoader, ALibraryThatCannotBeLoaded) {
     std::string stub = StubPath(), aside = stub + ".aside";
     ASSERT_TRUE(MoveFileA(stub.c_str(), aside.c_str()));
     std::string text = Raised([] { LoadWinsock("socket"); });
@@ -62,7 +90,7 @@ TEST(WinsockLoader, ALibraryThatCannotBeLoaded) {
     UnloadWinsock();
 }
 
-TEST(CancelDnsLookup, TooLateIsDoneAndNeverRaised) {
+TEST_F(CancelDnsLookup, TooLateIsDoneAndNeverRaised) {
     TNetSocket s;
     std::vector<int> done;
     s.OnDnsLookupDone = [&](TCustomNetSocket&, uint16_t e) { done.push_back(e); };
