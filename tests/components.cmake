@@ -83,3 +83,11 @@ pellar_add_test(splitter_test SERIAL
 pellar_add_test(cursors_test
     SOURCES cursors_test.cpp
     LIBS pellar_components)
+
+# The window and bitmap helpers.
+pellar_add_test(text_utils_test NATIVE
+    SOURCES text_utils_test.cpp
+    LIBS pellar_text)
+pellar_add_test(window_utils_test SERIAL
+    SOURCES window_utils_test.cpp
+    LIBS pellar_components)
