@@ -56,6 +56,16 @@ inline ui::UniqueGdiObject MakeGlyph(const std::vector<COLORREF>& colors, int si
     return bitmap;
 }
 
+// Makes the window this thread's active one and waits until it is. Tests of other programs run
+// beside this one and may take the front meanwhile: the window is brought back while waiting.
+inline bool BringToFront(HWND wnd) {
+    return PumpUntil([wnd] {
+        if (GetActiveWindow() == wnd) return true;
+        SetForegroundWindow(wnd);
+        return false;
+    });
+}
+
 // Asks the wrapper script for a screenshot of the window's client area as it is on the screen,
 // saved as <name>.png in the working folder, and waits until it is taken. Without the wrapper
 // (the variable PELLAR_SHOTS unset) there is none to take: false.

@@ -29,7 +29,12 @@ const COLORREF kBlue = RGB(0, 0, 255), kGrey = RGB(128, 128, 128), kGreen = RGB(
 const COLORREF kYellow = RGB(255, 255, 0);
 
 TestForm& Form() {
-    static TestForm* form = new TestForm("speed button test", 660, 230);
+    static TestForm* form = [] {
+        auto* f = new TestForm("speed button test", 660, 230);
+        // Above the windows of other programs' tests, which the real mouse must not hit.
+        SetWindowPos(f->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return f;
+    }();
     return *form;
 }
 
@@ -56,6 +61,19 @@ POINT OnScreen(const ui::Control& c, int x, int y) {
     return p;
 }
 
+// Moves the mouse over the button until the button takes notice; hot tracking needs the form in
+// front, which another program's test may have taken meanwhile.
+bool Hover(TSpeedButton& b, int x, int y) {
+    const POINT over = OnScreen(b, x, y);
+    int wiggle = 0;
+    return PumpUntil([&] {
+        if (b.MouseOver()) return true;
+        if (GetActiveWindow() != Form().Handle()) SetForegroundWindow(Form().Handle());
+        SetCursorPos(over.x, over.y + (wiggle ^= 1));  // a move for the button to see
+        return false;
+    });
+}
+
 // Lets a timer of `ms` fire once: whatever a quicker timer was going to do has had its turns.
 void LetTimePass(unsigned ms) {
     bool fired = false;
@@ -71,8 +89,7 @@ class SpeedButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCursorPos(1000, 740);  // away from every button
-        SetForegroundWindow(Form().Handle());
-        ASSERT_TRUE(PumpUntil([] { return GetActiveWindow() == Form().Handle(); }));
+        ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
     }
 
     std::unique_ptr<TSpeedButton> NewButton(int left, int top, int width = 25, int height = 25, HWND parent = nullptr) {
@@ -274,9 +291,7 @@ TEST_F(SpeedButtonTest, AFlatButtonShowsItsFrameOnlyUnderTheMouse) {
     EXPECT_EQ(PixelOf(*b, 0, 0), face);
     EXPECT_EQ(PixelOf(*b, 24, 24), face);
 
-    const POINT over = OnScreen(*b, 12, 12);
-    SetCursorPos(over.x, over.y);
-    ASSERT_TRUE(PumpUntil([&] { return b->MouseOver(); }));
+    ASSERT_TRUE(Hover(*b, 12, 12));
     EXPECT_EQ(PixelOf(*b, 0, 0), Rgb(ui::clBtnHighlight));
     EXPECT_EQ(PixelOf(*b, 24, 24), Rgb(ui::clBtnShadow));
     EXPECT_EQ(enters, 1);
@@ -584,9 +599,8 @@ TEST_F(SpeedButtonTest, Screenshot) {
     // Held down without the mouse capture, so that the mouse can hover another button.
     Press(down);
     ReleaseCapture();
-    const POINT over = OnScreen(hot, 36, 25);
-    SetCursorPos(over.x, over.y);
-    ASSERT_TRUE(PumpUntil([&] { return hot.MouseOver(); }));
+    ASSERT_TRUE(Hover(hot, 36, 25));
+    ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
     RedrawWindow(Form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(down.DrawingState(), S::Down);
     if (!test_support::TakeScreenshot(Form().Handle(), "speed_button")) GTEST_SKIP() << "no screenshot wrapper";

@@ -293,8 +293,7 @@ TEST(RemovePendingMessage, TakesOneMessageAndNeverLosesAQuit) {
 }
 
 TEST(ActiveWindowIsOwn, OnlyForAWindowOfThisThread) {
-    SetForegroundWindow(Form().Handle());
-    ASSERT_TRUE(PumpUntil([] { return GetActiveWindow() == Form().Handle(); }));
+    ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
     EXPECT_TRUE(ActiveWindowIsOwn());
 
     // Another thread's window comes to the front: this thread has no active window any more.
@@ -312,14 +311,19 @@ TEST(ActiveWindowIsOwn, OnlyForAWindowOfThisThread) {
         }
         DestroyWindow(wnd);
     });
-    // This thread learns of it from its messages.
-    EXPECT_TRUE(
-        PumpUntil([&] { return other && GetForegroundWindow() == other && GetActiveWindow() != Form().Handle(); }));
+    // This thread learns of it from its messages. A window of another program's test may come
+    // to the front instead: that does as well, and the other thread's is brought back anyway.
+    EXPECT_TRUE(PumpUntil([&] {
+        if (!other) return false;
+        if (!GetActiveWindow()) return true;
+        SetForegroundWindow(other);
+        return false;
+    }));
     EXPECT_FALSE(ActiveWindowIsOwn());
     SetEvent(stop.Get());
     thread.join();
-    SetForegroundWindow(Form().Handle());
-    EXPECT_TRUE(PumpUntil([] { return ActiveWindowIsOwn(); }));
+    ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
+    EXPECT_TRUE(ActiveWindowIsOwn());
 }
 
 }  // namespace
