@@ -86,3 +86,19 @@ pellar_add_test(cursors_test
 if(NOT PELLAR_NATIVE)
     add_dependencies(cursors_test Pellar20)
 endif()
+
+# Speed button and the window and bitmap helpers.
+pellar_add_test(text_utils_test NATIVE
+    SOURCES text_utils_test.cpp
+    LIBS pellar_text)
+pellar_add_test(speed_button_layout_test NATIVE
+    SOURCES speed_button_layout_test.cpp
+    LIBS pellar_text)
+pellar_add_test(window_utils_test SERIAL
+    SOURCES window_utils_test.cpp
+    LIBS pellar_components)
+# Takes speed_button.png of buttons in every state.
+pellar_add_test(speed_button_test SERIAL
+    SOURCES speed_button_test.cpp
+    LIBS pellar_components
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)

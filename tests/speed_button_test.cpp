@@ -1,0 +1,611 @@
+// The speed button on real windows under Wine: presses and releases, groups, the repeat timer,
+// hot tracking of a flat button, the pictures of each state, the drop-down menu, transparency,
+// and a screenshot of buttons in every state (speed_button.png in the working folder).
+#include "components/speed_button.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gdi_test_support.h"
+#include "screen_shot.h"
+#include "test_form.h"
+#include "ui/graphics.h"
+#include "ui/popup_menu.h"
+#include "ui/timer.h"
+
+namespace {
+
+using test_support::MakeGlyph;
+using test_support::PumpUntil;
+using test_support::Rgb;
+using test_support::WindowPixel;
+using S = ButtonState;
+
+const COLORREF kBlue = RGB(0, 0, 255), kGrey = RGB(128, 128, 128), kGreen = RGB(0, 160, 0), kRed = RGB(255, 0, 0);
+const COLORREF kYellow = RGB(255, 255, 0);
+
+TestForm& Form() {
+    static TestForm* form = [] {
+        auto* f = new TestForm("speed button test", 660, 230);
+        // Above the windows of other programs' tests, which the real mouse must not hit.
+        SetWindowPos(f->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return f;
+    }();
+    return *form;
+}
+
+void Send(TSpeedButton& b, UINT msg, int x, int y, WPARAM keys = 0) {
+    SendMessageA(b.Handle(), msg, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+void Press(TSpeedButton& b, int x = 5, int y = 5) { Send(b, WM_LBUTTONDOWN, x, y, MK_LBUTTON); }
+void MoveTo(TSpeedButton& b, int x, int y) { Send(b, WM_MOUSEMOVE, x, y, MK_LBUTTON); }
+void Release(TSpeedButton& b, int x = 5, int y = 5) { Send(b, WM_LBUTTONUP, x, y); }
+void ClickOn(TSpeedButton& b) {
+    Press(b);
+    Release(b);
+}
+
+// What the button shows at a pixel once it has painted what is pending.
+COLORREF PixelOf(TSpeedButton& b, int x, int y) {
+    b.Update();
+    return WindowPixel(b.Handle(), x, y);
+}
+
+POINT OnScreen(const ui::Control& c, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(c.Handle(), &p);
+    return p;
+}
+
+// Moves the mouse over the button until the button takes notice; hot tracking needs the form in
+// front, which another program's test may have taken meanwhile.
+bool Hover(TSpeedButton& b, int x, int y) {
+    const POINT over = OnScreen(b, x, y);
+    int wiggle = 0;
+    return PumpUntil([&] {
+        if (b.MouseOver()) return true;
+        if (GetActiveWindow() != Form().Handle()) SetForegroundWindow(Form().Handle());
+        SetCursorPos(over.x, over.y + (wiggle ^= 1));  // a move for the button to see
+        return false;
+    });
+}
+
+// Lets a timer of `ms` fire once: whatever a quicker timer was going to do has had its turns.
+void LetTimePass(unsigned ms) {
+    bool fired = false;
+    ui::Timer sentinel(ms);
+    sentinel.OnTimer = [&](ui::Timer& t) {
+        fired = true;
+        t.SetEnabled(false);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return fired; }));
+}
+
+class SpeedButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCursorPos(1000, 740);  // away from every button
+        ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
+    }
+
+    std::unique_ptr<TSpeedButton> NewButton(int left, int top, int width = 25, int height = 25, HWND parent = nullptr) {
+        auto b = std::make_unique<TSpeedButton>(parent ? parent : Form().Handle(), left, top, width, height);
+        b->OnClick = [this](ui::Control& sender) { ++clicks[&sender]; };
+        b->Update();
+        return b;
+    }
+
+    std::map<ui::Control*, int> clicks;
+};
+
+TEST_F(SpeedButtonTest, ClicksOnlyOnAReleaseInside) {
+    auto b = NewButton(10, 10);
+    const struct {
+        POINT release;
+        bool clicks;
+        S meanwhile;  // the state while the mouse is there, still held
+    } cases[] = {
+        {{12, 12}, true, S::Down}, {{24, 24}, true, S::Down},  // the last row and column are inside
+        {{25, 24}, false, S::Up},  {{24, 25}, false, S::Up},  {{-1, 0}, false, S::Up},
+    };
+    for (const auto& c : cases) {
+        clicks.clear();
+        Press(*b);
+        EXPECT_EQ(b->DrawingState(), S::Down);
+        EXPECT_EQ(GetCapture(), b->Handle());
+        MoveTo(*b, c.release.x, c.release.y);
+        EXPECT_EQ(b->DrawingState(), c.meanwhile) << c.release.x << "," << c.release.y;
+        Release(*b, c.release.x, c.release.y);
+        EXPECT_EQ(clicks[b.get()], c.clicks ? 1 : 0) << c.release.x << "," << c.release.y;
+        EXPECT_EQ(b->DrawingState(), S::Up);  // without a group it always snaps back
+        EXPECT_NE(GetCapture(), b->Handle());
+    }
+    // Back inside before the release: it clicks after all.
+    clicks.clear();
+    Press(*b);
+    MoveTo(*b, 40, 40);
+    MoveTo(*b, 3, 3);
+    EXPECT_EQ(b->DrawingState(), S::Down);
+    Release(*b, 3, 3);
+    EXPECT_EQ(clicks[b.get()], 1);
+}
+
+TEST_F(SpeedButtonTest, ARealMouseClicksOnReleaseOverTheButton) {
+    auto b = NewButton(10, 10);
+    const POINT inside = OnScreen(*b, 12, 12), outside = OnScreen(*b, 60, 12);
+    SetCursorPos(inside.x, inside.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return clicks[b.get()] == 1; }));
+    // Pressed, dragged off and released there: the release is seen, and no click.
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return b->DrawingState() == S::Down; }));
+    SetCursorPos(outside.x, outside.y);
+    EXPECT_TRUE(PumpUntil([&] { return b->DrawingState() == S::Up; }));
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() != b->Handle(); }));
+    EXPECT_EQ(clicks[b.get()], 1);
+}
+
+TEST_F(SpeedButtonTest, ADisabledButtonDoesNothing) {
+    auto b = NewButton(10, 10);
+    b->SetCaption("&Help");
+    EnableWindow(b->Handle(), FALSE);
+    b->Update();
+    EXPECT_EQ(b->DrawingState(), S::Disabled);
+    ClickOn(*b);
+    EXPECT_FALSE(b->DialogChar('h'));
+    b->Update();
+    EXPECT_EQ(b->DrawingState(), S::Disabled);
+    EXPECT_EQ(clicks[b.get()], 0);
+    EnableWindow(b->Handle(), TRUE);
+    b->Update();
+    EXPECT_EQ(b->DrawingState(), S::Up);
+    ClickOn(*b);
+    EXPECT_EQ(clicks[b.get()], 1);
+}
+
+TEST_F(SpeedButtonTest, TheAcceleratorClicks) {
+    auto b = NewButton(10, 10);
+    const struct {
+        const char* caption;
+        char key;
+        bool handled;
+    } cases[] = {
+        {"&Help", 'h', true}, {"&Help", 'H', true}, {"&Help", 'e', false}, {"Help", 'h', false}, {"A&&B", 'b', false}};
+    for (const auto& c : cases) {
+        clicks.clear();
+        b->SetCaption(c.caption);
+        EXPECT_EQ(b->DialogChar(c.key), c.handled) << c.caption << " " << c.key;
+        EXPECT_EQ(clicks[b.get()], c.handled ? 1 : 0) << c.caption << " " << c.key;
+    }
+}
+
+TEST_F(SpeedButtonTest, AGroupKeepsOneButtonDown) {
+    auto a = NewButton(10, 10), b = NewButton(40, 10), c = NewButton(70, 10), elsewhere = NewButton(100, 10);
+    TSpeedButton* group[] = {a.get(), b.get(), c.get()};
+    for (TSpeedButton* x : group) x->SetGroupIndex(1);
+    elsewhere->SetGroupIndex(2);
+    elsewhere->SetDown(true);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool down[3];
+    } steps[] = {
+        {"A clicked", [&] { ClickOn(*a); }, {true, false, false}},
+        {"B clicked", [&] { ClickOn(*b); }, {false, true, false}},
+        {"B clicked again stays down", [&] { ClickOn(*b); }, {false, true, false}},
+        {"B cannot be set up by code either", [&] { b->SetDown(false); }, {false, true, false}},
+        {"C set down by code", [&] { c->SetDown(true); }, {false, false, true}},
+        {"released outside: nothing changes",
+         [&] {
+             Press(*a);
+             MoveTo(*a, 40, 40);
+             Release(*a, 40, 40);
+         },
+         {false, false, true}},
+        // Allowing all up on one button allows it for its whole group.
+        {"C clicked again with all up allowed",
+         [&] {
+             a->SetAllowAllUp(true);
+             ClickOn(*c);
+         },
+         {false, false, false}},
+        {"B set down and up by code",
+         [&] {
+             b->SetDown(true);
+             b->SetDown(false);
+         },
+         {false, false, false}},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(group[i]->Down(), step.down[i]) << step.what << ": button " << i;
+            EXPECT_EQ(group[i]->DrawingState(), step.down[i] ? S::Exclusive : S::Up) << step.what << ": button " << i;
+        }
+        EXPECT_TRUE(elsewhere->Down()) << step.what;
+    }
+    for (TSpeedButton* x : group) EXPECT_TRUE(x->AllowAllUp());
+    EXPECT_FALSE(elsewhere->AllowAllUp());
+    EXPECT_EQ(clicks[a.get()] + clicks[b.get()] + clicks[c.get()], 4);  // every release inside clicks
+
+    auto loose = NewButton(130, 10);
+    loose->SetDown(true);  // without a group a button cannot stay down
+    EXPECT_FALSE(loose->Down());
+}
+
+TEST_F(SpeedButtonTest, ADoubleClickCountsOnlyOnAButtonThatIsDown) {
+    auto b = NewButton(10, 10);
+    b->SetGroupIndex(1);
+    int doubles = 0;
+    b->OnDblClick = [&](ui::Control&) { ++doubles; };
+    // The press of a double click is a press too: its release puts the button down.
+    for (int expected : {0, 1, 2}) {
+        Send(*b, WM_LBUTTONDBLCLK, 5, 5, MK_LBUTTON);
+        Release(*b);
+        EXPECT_EQ(doubles, expected);
+        EXPECT_TRUE(b->Down());
+    }
+}
+
+TEST_F(SpeedButtonTest, TheRepeatTimerClicksWhileHeldOverTheButton) {
+    auto b = NewButton(10, 10);
+    b->InitPause = 30;
+    b->RepeatInterval = 10;
+    // Without the timer holding does not click.
+    Press(*b);
+    LetTimePass(100);
+    EXPECT_EQ(clicks[b.get()], 0);
+    Release(*b);
+    EXPECT_EQ(clicks[b.get()], 1);
+
+    clicks.clear();
+    b->SetAllowTimer(true);
+    Press(*b);
+    EXPECT_TRUE(PumpUntil([&] { return clicks[b.get()] >= 3; }));
+    MoveTo(*b, 40, 40);  // held away from the button: no clicks
+    const int away = clicks[b.get()];
+    LetTimePass(100);
+    EXPECT_EQ(clicks[b.get()], away);
+    MoveTo(*b, 5, 5);
+    EXPECT_TRUE(PumpUntil([&] { return clicks[b.get()] >= away + 2; }));
+    const int beforeRelease = clicks[b.get()];
+    Release(*b);
+    EXPECT_EQ(clicks[b.get()], beforeRelease + 1);  // the release's own click
+    LetTimePass(100);
+    EXPECT_EQ(clicks[b.get()], beforeRelease + 1);  // and the timer has stopped
+}
+
+TEST_F(SpeedButtonTest, AFlatButtonShowsItsFrameOnlyUnderTheMouse) {
+    auto b = NewButton(10, 10);
+    b->SetFlat(true);
+    int enters = 0, leaves = 0;
+    b->OnMouseEnter = [&](ui::Control&) { ++enters; };
+    b->OnMouseLeave = [&](ui::Control&) { ++leaves; };
+    const COLORREF face = Rgb(ui::clBtnFace);
+    EXPECT_EQ(PixelOf(*b, 0, 0), face);
+    EXPECT_EQ(PixelOf(*b, 24, 24), face);
+
+    ASSERT_TRUE(Hover(*b, 12, 12));
+    EXPECT_EQ(PixelOf(*b, 0, 0), Rgb(ui::clBtnHighlight));
+    EXPECT_EQ(PixelOf(*b, 24, 24), Rgb(ui::clBtnShadow));
+    EXPECT_EQ(enters, 1);
+
+    // A click under the mouse keeps the frame, and the button is up again.
+    ClickOn(*b);
+    EXPECT_TRUE(b->MouseOver());
+    EXPECT_EQ(PixelOf(*b, 0, 0), Rgb(ui::clBtnHighlight));
+
+    SetCursorPos(1000, 740);
+    ASSERT_TRUE(PumpUntil([&] { return !b->MouseOver(); }));
+    EXPECT_EQ(PixelOf(*b, 0, 0), face);
+    EXPECT_EQ(leaves, 1);
+}
+
+// The glyph's square from 3, 3 to 12, 12 is at 7..16 on a 25 x 25 button, at 8..17 pressed.
+TEST_F(SpeedButtonTest, EachStateShowsItsPicture) {
+    const COLORREF face = Rgb(ui::clBtnFace), shadow = Rgb(ui::clBtnShadow), light = Rgb(ui::clBtnHighlight);
+    const COLORREF greyOfBlue = RGB(28, 28, 28);  // 29 x 255 / 256 in every channel
+    const struct {
+        const char* what;
+        std::vector<COLORREF> pictures;
+        std::function<void(TSpeedButton&)> setUp;
+        std::vector<test_support::Pixel> pixels;
+    } cases[] = {
+        {"up",
+         {kBlue, kGrey},
+         [](TSpeedButton&) {},
+         {{14, 14, kBlue}, {7, 7, kBlue}, {6, 6, RGB(0, 0, 0)}, {0, 0, light}}},
+        {"pressed: the first picture, one pixel down",
+         {kBlue, kGrey},
+         [](TSpeedButton& b) { Press(b); },
+         {{8, 8, kBlue}, {7, 7, RGB(0, 0, 0)}, {0, 0, Rgb(ui::clWindowFrame)}}},
+        {"disabled: the second picture",
+         {kBlue, kGrey},
+         [](TSpeedButton& b) { EnableWindow(b.Handle(), FALSE); },
+         {{14, 14, kGrey}, {7, 7, kGrey}}},
+        // One picture: its black edge turns into a shadow with a light edge, the rest is face.
+        {"disabled, one picture",
+         {kGreen},
+         [](TSpeedButton& b) { EnableWindow(b.Handle(), FALSE); },
+         {{6, 6, shadow}, {17, 17, shadow}, {7, 7, light}, {18, 18, light}, {12, 12, face}}},
+        {"flat, not under the mouse: in greys",
+         {kBlue},
+         [](TSpeedButton& b) { b.SetFlat(true); },
+         {{14, 14, greyOfBlue}, {6, 6, RGB(0, 0, 0)}, {0, 0, face}}},
+        {"flat without greying",
+         {kBlue},
+         [](TSpeedButton& b) {
+             b.SetFlat(true);
+             b.SetGrayedInactive(false);
+         },
+         {{14, 14, kBlue}}},
+        {"down in a group",
+         {kBlue, kGrey},
+         [](TSpeedButton& b) {
+             b.SetGroupIndex(3);
+             b.SetDown(true);
+         },
+         {{8, 8, kBlue}, {0, 0, Rgb(ui::clWindowFrame)}}},
+    };
+    for (const auto& c : cases) {
+        auto b = NewButton(10, 10);
+        b->SetGlyph(static_cast<HBITMAP>(MakeGlyph(c.pictures).Get()));
+        EXPECT_EQ(b->NumGlyphs(), static_cast<int>(c.pictures.size()));
+        c.setUp(*b);
+        for (const auto& p : c.pixels) EXPECT_EQ(PixelOf(*b, p.x, p.y), p.color) << c.what << " " << p.x << "," << p.y;
+        if (GetCapture() == b->Handle()) Release(*b);
+    }
+}
+
+// The rings of each look, on a 25 x 25 button without a glyph; down means down in a group.
+TEST_F(SpeedButtonTest, EachLookHasItsFrame) {
+    const COLORREF frame = Rgb(ui::clWindowFrame), light = Rgb(ui::clBtnHighlight), shadow = Rgb(ui::clBtnShadow),
+                   face = Rgb(ui::clBtnFace);
+    const struct {
+        TButtonStyle style;
+        bool flat, down;
+        std::vector<test_support::Pixel> pixels;
+    } cases[] = {
+        {TButtonStyle::bsNew,
+         false,
+         false,
+         {{0, 0, light}, {24, 24, frame}, {24, 0, frame}, {1, 1, face}, {23, 23, shadow}}},
+        {TButtonStyle::bsNew, false, true, {{0, 0, frame}, {24, 24, light}, {1, 1, shadow}, {23, 23, face}}},
+        {TButtonStyle::bsNew, true, true, {{0, 0, frame}, {24, 24, light}}},
+        {TButtonStyle::bsWin31, false, false, {{0, 0, frame}, {24, 24, frame}, {1, 1, light}, {23, 23, shadow}}},
+        // A shadow line inside the ring, up the left edge and along the top.
+        {TButtonStyle::bsWin31,
+         false,
+         true,
+         {{0, 0, frame}, {24, 24, frame}, {1, 23, shadow}, {23, 1, shadow}, {2, 2, face}}},
+        {TButtonStyle::bsWin31, true, true, {{0, 0, frame}, {24, 24, light}}},
+    };
+    for (const auto& c : cases) {
+        auto b = NewButton(10, 10);
+        b->SetStyle(c.style);
+        b->SetFlat(c.flat);
+        b->SetGroupIndex(1);
+        b->SetDown(c.down);
+        for (const auto& p : c.pixels)
+            EXPECT_EQ(PixelOf(*b, p.x, p.y), p.color) << static_cast<int>(c.style) << (c.flat ? " flat" : "")
+                                                      << (c.down ? " down " : " up ") << p.x << "," << p.y;
+    }
+}
+
+TEST_F(SpeedButtonTest, TheGlyphBitmapSetsThePictureCount) {
+    auto b = NewButton(10, 10);
+    const struct { int width, height, before, after; } cases[] = {{32, 16, 1, 2}, {96, 16, 1, 1}, {30, 16, 3, 3}};
+    for (const auto& c : cases) {
+        b->SetNumGlyphs(c.before);
+        b->SetGlyph(static_cast<HBITMAP>(NewScreenBitmap(c.width, c.height).Get()));
+        EXPECT_EQ(b->NumGlyphs(), c.after) << c.width << " x " << c.height;
+    }
+    b->SetNumGlyphs(7);
+    EXPECT_EQ(b->NumGlyphs(), 5);
+    b->SetNumGlyphs(0);
+    EXPECT_EQ(b->NumGlyphs(), 5);
+    b->SetMargin(-2);
+    EXPECT_EQ(b->Margin(), -1);
+    b->SetMargin(3);
+    EXPECT_EQ(b->Margin(), 3);
+}
+
+// Pictures of one size share a list: one button's changes must not disturb another's pictures.
+TEST_F(SpeedButtonTest, ButtonsKeepTheirPicturesWhileOthersChange) {
+    auto a = NewButton(10, 10), b = NewButton(40, 10);
+    a->SetGlyph(static_cast<HBITMAP>(MakeGlyph({kBlue}).Get()));
+    b->SetGlyph(static_cast<HBITMAP>(MakeGlyph({kGreen}).Get()));
+    EXPECT_EQ(PixelOf(*a, 14, 14), kBlue);
+    EXPECT_EQ(PixelOf(*b, 14, 14), kGreen);
+    EnableWindow(a->Handle(), FALSE);  // a second picture for a
+    EXPECT_EQ(PixelOf(*a, 12, 12), Rgb(ui::clBtnFace));
+    a->SetGlyph(static_cast<HBITMAP>(MakeGlyph({kRed}).Get()));
+    EnableWindow(a->Handle(), TRUE);
+    EXPECT_EQ(PixelOf(*a, 14, 14), kRed);
+    b->Invalidate();
+    EXPECT_EQ(PixelOf(*b, 14, 14), kGreen);
+    a.reset();
+    auto c = NewButton(70, 10);
+    c->SetGlyph(static_cast<HBITMAP>(MakeGlyph({kYellow}).Get()));
+    EXPECT_EQ(PixelOf(*c, 14, 14), kYellow);
+    b->Invalidate();
+    EXPECT_EQ(PixelOf(*b, 14, 14), kGreen);
+    // After a change of the system colours the pictures are made again.
+    SendMessageA(b->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(PixelOf(*b, 14, 14), kGreen);
+}
+
+// A panel of a colour of its own.
+class Panel : public ui::Control {
+public:
+    Panel(int left, int top, int width, int height, ui::Color color) {
+        ui::ControlArgs args;
+        args.Parent = Form().Handle();
+        args.Left = left;
+        args.Top = top;
+        args.Width = width;
+        args.Height = height;
+        CreateHandle("PellarSpeedButtonTestPanel", args);
+        SetColor(color);
+    }
+};
+
+TEST_F(SpeedButtonTest, ATransparentButtonShowsItsParentBehind) {
+    Panel panel(10, 10, 60, 40, ui::clYellow);
+    for (bool transparent : {false, true}) {
+        auto b = NewButton(5, 5, 25, 25, panel.Handle());
+        b->SetTransparent(transparent);
+        EXPECT_EQ(PixelOf(*b, 12, 12), transparent ? kYellow : Rgb(ui::clBtnFace));
+        EXPECT_EQ(PixelOf(*b, 0, 0), Rgb(ui::clBtnHighlight));  // the frame stays
+    }
+}
+
+TEST_F(SpeedButtonTest, ThePressShowsTheDropDownMenuAndNeverClicks) {
+    ui::PopupMenu menu;
+    int popups = 0, chosen = 0;
+    menu.OnPopup = [&](ui::PopupMenu&) { ++popups; };
+    auto b = NewButton(10, 10, 40, 25);
+    // The item posts a press on the button, as a click that closes the menu over it would leave.
+    menu.Add("First", [&](ui::MenuItem&) {
+        if (++chosen == 1) PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    });
+    b->SetDropDownMenu(&menu);
+    // The mark: a triangle in the middle, no glyph, no caption; its top row at 11 from 16 to 22.
+    EXPECT_EQ(PixelOf(*b, 16, 11), Rgb(ui::clBtnText));
+    EXPECT_EQ(PixelOf(*b, 19, 14), Rgb(ui::clBtnText));
+    EXPECT_EQ(PixelOf(*b, 15, 11), Rgb(ui::clBtnFace));
+    EXPECT_EQ(PixelOf(*b, 19, 15), Rgb(ui::clBtnFace));
+
+    // Picks the first item of every menu that shows, once it shows; the menu's place is noted.
+    RECT shown{};
+    int picked = 0;
+    ui::Timer picker(10);
+    picker.OnTimer = [&](ui::Timer&) {
+        HWND m = FindWindowA("#32768", nullptr);
+        if (picked == popups || !m || !IsWindowVisible(m)) return;
+        picked = popups;
+        GetWindowRect(m, &shown);
+        PostMessageA(m, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(m, WM_KEYDOWN, VK_RETURN, 0);
+    };
+    const struct {
+        TDropDownMenuPos position;
+        POINT at;
+    } cases[] = {{TDropDownMenuPos::dmpBottom, {-1, 25}}, {TDropDownMenuPos::dmpRight, {40, -1}}};
+    for (const auto& c : cases) {
+        popups = chosen = picked = 0;
+        b->SetMenuPosition(c.position);
+        Press(*b);  // returns once the menu has closed
+        EXPECT_EQ(popups, 1);
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(menu.PopupComponent, b.get());
+        const POINT expected = OnScreen(*b, c.at.x, c.at.y);
+        EXPECT_EQ(shown.left, expected.x);
+        EXPECT_EQ(shown.top, expected.y);
+        EXPECT_EQ(b->DrawingState(), S::Up);
+        Release(*b);
+        // The press the item left behind was taken out of the queue: no second menu.
+        bool sentinel = false;
+        ui::Timer after(1);
+        after.OnTimer = [&](ui::Timer& t) {
+            sentinel = true;
+            t.SetEnabled(false);
+        };
+        ASSERT_TRUE(PumpUntil([&] { return sentinel; }));
+        EXPECT_EQ(popups, 1);
+    }
+    EXPECT_EQ(clicks[b.get()], 0);
+
+    // A menu that is gone is let go.
+    auto gone = std::make_unique<ui::PopupMenu>();
+    b->SetDropDownMenu(gone.get());
+    gone.reset();
+    EXPECT_EQ(b->DropDownMenu(), nullptr);
+    EXPECT_FALSE(b->CheckMenuDropDown());
+}
+
+}  // namespace
+
+namespace {
+
+// Buttons in every state and layout, for the eye: speed_button.png.
+TEST_F(SpeedButtonTest, Screenshot) {
+    ui::UniqueGdiObject one = MakeGlyph({kBlue}), two = MakeGlyph({kBlue, kGrey});
+    std::vector<std::unique_ptr<TSpeedButton>> buttons;
+    auto add = [&](int left, int top, int width, int height, const char* caption, HBITMAP glyph,
+                   HWND parent = nullptr) -> TSpeedButton& {
+        buttons.push_back(NewButton(left, top, width, height, parent));
+        TSpeedButton& b = *buttons.back();
+        b.SetCaption(caption);
+        if (glyph) b.SetGlyph(glyph);
+        return b;
+    };
+    HBITMAP glyph = static_cast<HBITMAP>(one.Get()), pair = static_cast<HBITMAP>(two.Get());
+    ui::PopupMenu menu;
+    menu.Add("Item");
+
+    // The states, glyph above the caption.
+    add(10, 10, 72, 50, "Up", glyph);
+    TSpeedButton& down = add(90, 10, 72, 50, "Down", glyph);
+    EnableWindow(add(170, 10, 72, 50, "Disabled", glyph).Handle(), FALSE);
+    TSpeedButton& exclusive = add(250, 10, 72, 50, "Exclusive", glyph);
+    exclusive.SetGroupIndex(1);
+    exclusive.SetDown(true);
+    add(330, 10, 72, 50, "Flat", glyph).SetFlat(true);
+    TSpeedButton& hot = add(410, 10, 72, 50, "Flat hot", glyph);
+    hot.SetFlat(true);
+    add(490, 10, 72, 50, "Menu", glyph).SetDropDownMenu(&menu);
+    add(570, 10, 72, 50, "Win 3.1", glyph).SetStyle(TButtonStyle::bsWin31);
+
+    // Glyph and caption layouts.
+    add(10, 75, 100, 32, "Left", glyph).SetLayout(TButtonLayout::blGlyphLeft);
+    add(120, 75, 100, 32, "Right", glyph).SetLayout(TButtonLayout::blGlyphRight);
+    add(230, 75, 70, 56, "Top", glyph);
+    add(310, 75, 70, 56, "Bottom", glyph).SetLayout(TButtonLayout::blGlyphBottom);
+    TSpeedButton& wrapped = add(390, 75, 110, 56, "Caption that wraps over lines", glyph);
+    wrapped.SetLayout(TButtonLayout::blGlyphLeft);
+    wrapped.SetWordWrap(true);
+    Panel panel(510, 75, 130, 56, ui::clYellow);
+    TSpeedButton& transparent = add(10, 12, 110, 32, "Transparent", glyph, panel.Handle());
+    transparent.SetLayout(TButtonLayout::blGlyphLeft);
+    transparent.SetTransparent(true);
+
+    // The two-picture glyph (normal, disabled), lone glyphs, captions alone, a menu beside a caption.
+    add(10, 145, 25, 25, "", pair);
+    EnableWindow(add(45, 145, 25, 25, "", pair).Handle(), FALSE);
+    add(80, 145, 23, 22, "", pair).SetFlat(true);
+    EnableWindow(add(115, 145, 25, 25, "", glyph).Handle(), FALSE);
+    TSpeedButton& old = add(150, 145, 25, 25, "", glyph);
+    old.SetStyle(TButtonStyle::bsWin31);
+    old.SetGroupIndex(2);
+    old.SetDown(true);
+    TSpeedButton& flatDown = add(185, 145, 25, 25, "", glyph);
+    flatDown.SetFlat(true);
+    flatDown.SetGroupIndex(3);
+    flatDown.SetDown(true);
+    add(220, 145, 75, 25, "&Options", nullptr);
+    EnableWindow(add(300, 145, 75, 25, "Disabled", nullptr).Handle(), FALSE);
+    TSpeedButton& menuLeft = add(380, 145, 80, 25, "Menu", glyph);
+    menuLeft.SetLayout(TButtonLayout::blGlyphLeft);
+    menuLeft.SetDropDownMenu(&menu);
+    add(465, 145, 40, 25, "", nullptr).SetDropDownMenu(&menu);
+
+    // Held down without the mouse capture, so that the mouse can hover another button.
+    Press(down);
+    ReleaseCapture();
+    ASSERT_TRUE(Hover(hot, 36, 25));
+    ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
+    RedrawWindow(Form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(down.DrawingState(), S::Down);
+    ASSERT_TRUE(test_support::ScreenShot(Form().Handle(), "speed_button"));
+    Release(down);
+}
+
+}  // namespace
