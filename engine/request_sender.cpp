@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "base/markup_text.h"
-#include "base/stream.h"
 #include "engine/schedule.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
