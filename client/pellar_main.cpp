@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The settings store, then the engine, exist in every life; they go in the reverse order.
     CreateGlobalSettings();
     CreateUpdateEngine();
-    int exitCode = ClientMain(UpdateEngine->Arguments(), TProgramLives{RunPellarService, RunWindowProgramLife});
+    int exitCode = ClientMain(UpdateEngine->Arguments(), ProgramLives{RunPellarService, RunWindowProgramLife});
     FreeUpdateEngine();
     FreeGlobalSettings();
     CoUninitialize();

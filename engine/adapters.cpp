@@ -1,14 +1,13 @@
-// The computer's own IPv4 addresses: from the IP helper library's adapter table when the system
-// has a working one, otherwise from the addresses of the local host name.
-#include <windows.h>
+#include "engine/adapters.h"
+
 #include <iptypes.h>
 
 #include <cstring>
 #include <memory>
 
 #include "engine/settings.h"
-#include "engine/update_engine.h"
 #include "net/resolve.h"
+#include "ui/system_library.h"
 
 namespace {
 
@@ -31,11 +30,10 @@ std::vector<std::string> LocalAddresses() {
 
 }  // namespace
 
-void TPellarGlobals::LoadAdapterLibrary() {
-    ipHlpApiModule_ = LoadLibraryA("iphlpapi.dll");
-    if (!ipHlpApiModule_) return;
+Adapters::Adapters() : library_(ui::LoadSystemLibrary("iphlpapi.dll")) {
+    if (!library_) return;
     auto probe = reinterpret_cast<GetAdaptersInfoFunc>(
-        reinterpret_cast<void*>(GetProcAddress(ipHlpApiModule_, "GetAdaptersInfo")));
+        reinterpret_cast<void*>(GetProcAddress(library_.Get(), "GetAdaptersInfo")));
     if (!probe) return;
     ULONG size = 0;
     if (probe(nullptr, &size) != ERROR_BUFFER_OVERFLOW) return;
@@ -45,7 +43,7 @@ void TPellarGlobals::LoadAdapterLibrary() {
     getAdaptersInfo_ = probe;
 }
 
-std::vector<std::string> TPellarGlobals::GetAdapterIPs(bool verbose) {
+std::vector<std::string> Adapters::GetAdapterIPs(bool verbose) {
     std::vector<std::string> addresses;
     if (!getAdaptersInfo_) {
         for (const std::string& address : LocalAddresses()) addresses.push_back(verbose ? address + kUnidentified : address);
@@ -66,20 +64,18 @@ std::vector<std::string> TPellarGlobals::GetAdapterIPs(bool verbose) {
     return addresses;
 }
 
-int TPellarGlobals::ReadIndexSetting(const char* name) {
-    ui::Registry& settings = GlobalSettings->Registry;
-    if (!settings.ValueExists(name)) settings.WriteInteger(name, -1);
-    int index = settings.ReadInteger(name);
+int Adapters::ReadIndexSetting(const char* name) {
+    int index = GlobalSettings->ReadNumber(name, -1, TGlobals::Missing::StoreDefault);
     int count = static_cast<int>(GetAdapterIPs(false).size());
     if (index != -1 && (index < -1 || index >= count)) {
         // The adapter is gone: updates fall back to the address the server sees, sockets to any.
-        settings.WriteInteger(name, -1);
+        GlobalSettings->Registry.WriteInteger(name, -1);
         return -1;
     }
     return index;
 }
 
-int TPellarGlobals::GetAdapter() { return ReadIndexSetting("Adapter"); }
-void TPellarGlobals::SetAdapter(int index) { GlobalSettings->Registry.WriteInteger("Adapter", index); }
-int TPellarGlobals::GetConAdapter() { return ReadIndexSetting("ConAdapter"); }
-void TPellarGlobals::SetConAdapter(int index) { GlobalSettings->Registry.WriteInteger("ConAdapter", index); }
+int Adapters::GetAdapter() { return ReadIndexSetting("Adapter"); }
+void Adapters::SetAdapter(int index) { GlobalSettings->Registry.WriteInteger("Adapter", index); }
+int Adapters::GetConAdapter() { return ReadIndexSetting("ConAdapter"); }
+void Adapters::SetConAdapter(int index) { GlobalSettings->Registry.WriteInteger("ConAdapter", index); }

@@ -1,5 +1,5 @@
-// The engine's log: one line per event, appended to the log file beside the executable and shown
-// in the window program's console.
+#include "engine/engine_log.h"
+
 #include "engine/log_text.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
@@ -8,6 +8,7 @@
 namespace {
 
 const char kServiceLogName[] = "Service.log";
+const unsigned kLogTrimIntervalMs = 43200000;  // 12 hours
 
 bool FileExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -22,33 +23,40 @@ std::string Stamp(const SYSTEMTIME& t) {
 
 }  // namespace
 
-void TPellarGlobals::OpenLog() {
-    std::string serviceLog = programFolder_ + kServiceLogName;
-    std::string userLog = programFolder_ + "Pellar - " + userName_ + ".log";
-    if (!FileExists(serviceLog)) TLogFile::Ensure(serviceLog);
-    if (arguments_.empty() && !FileExists(userLog)) TLogFile::Ensure(userLog);
-    bool service = !arguments_.empty() && arguments_[0] == "-service";
+EngineLog::EngineLog(TPellarGlobals& engine) : engine_(engine), trimTimer_(kLogTrimIntervalMs, true) {
+    trimTimer_.OnTimer = [this](ui::Timer&) { TrimLog(); };
+    Open();
+}
+
+void EngineLog::Open() {
+    const std::string& folder = engine_.ProgramFolder();
+    const std::vector<std::string>& arguments = engine_.Arguments();
+    std::string serviceLog = folder + kServiceLogName;
+    std::string userLog = folder + "Pellar - " + engine_.UserName() + ".log";
+    if (!FileExists(serviceLog)) LogFile::Ensure(serviceLog);
+    if (arguments.empty() && !FileExists(userLog)) LogFile::Ensure(userLog);
+    bool service = !arguments.empty() && arguments[0] == "-service";
     // A log that cannot be opened (a folder without write access) leaves the program running
     // without a file log: it must still work, and "-uninstall" must still remove it.
-    logFile_.Open(service ? serviceLog : userLog);
+    file_.Open(service ? serviceLog : userLog);
     Log("***Logging started.***");
 }
 
-void TPellarGlobals::Log(const std::string& message) {
-    FrontEnd().AddLogLine(message);
-    WriteLogLine(message);
+void EngineLog::Close() {
+    trimTimer_.SetEnabled(false);
+    Log("***Logging ending.***");
+    file_.Close();
 }
 
-void TPellarGlobals::WriteLogLine(const std::string& message) {
-    if (logFile_.IsOpen()) logFile_.Append(LogFileLine(Stamp(Clock()), message));
+void EngineLog::Log(const std::string& message) {
+    engine_.Front().AddLogLine(message);
+    if (file_.IsOpen()) file_.Append(LogFileLine(Stamp(engine_.Clock()), message));
 }
 
-void TPellarGlobals::TrimLog() { logFile_.Trim(LogLimitBytes(GetLogSizeLimit())); }
+void EngineLog::TrimLog() { file_.Trim(LogLimitBytes(GetLogSizeLimit())); }
 
-int TPellarGlobals::GetLogSizeLimit() {
-    if (!GlobalSettings->Registry.ValueExists("LogSizeLimit"))
-        GlobalSettings->Registry.WriteInteger("LogSizeLimit", kDefaultLogSizeLimit);
-    return GlobalSettings->Registry.ReadInteger("LogSizeLimit");
+int EngineLog::GetLogSizeLimit() {
+    return GlobalSettings->ReadNumber("LogSizeLimit", kDefaultLogSizeLimit, TGlobals::Missing::StoreDefault);
 }
 
-void TPellarGlobals::SetLogSizeLimit(int kilobytes) { GlobalSettings->Registry.WriteInteger("LogSizeLimit", kilobytes); }
+void EngineLog::SetLogSizeLimit(int kilobytes) { GlobalSettings->Registry.WriteInteger("LogSizeLimit", kilobytes); }

@@ -3,17 +3,18 @@
 #include "ui/application.h"
 
 // A front end overrides what it has; the rest does nothing.
-void TFrontEnd::AddLogLine(const std::string&) {}
-void TFrontEnd::RequestStarting() {}
-void TFrontEnd::RequestFinished() {}
-void TFrontEnd::SetTrayHint(const std::string&) {}
-void TFrontEnd::SetItemIcon(TUpdateItem&, int) {}
-bool TFrontEnd::Stopping() { return ui::Application::Get().Terminated(); }
-void TFrontEnd::ProcessMessages() { ui::Application::Get().ProcessMessages(); }
-std::string TFrontEnd::ExpiredMessage() { return ""; }
-void TFrontEnd::Terminate() { ui::Application::Get().Terminate(); }
-void TFrontEnd::ExitProgram() {}
-HWND TFrontEnd::ItemDoneWindow() { return nullptr; }
-void TFrontEnd::ExternalUpdateChanged(const std::string&) {}
-void TFrontEnd::SmoothScrollingChanged(bool) {}
-int TFrontEnd::ConsolePanelHeight() { return 0; }
+void FrontEnd::AddLogLine(const std::string&) {}
+void FrontEnd::RequestStarting() {}
+void FrontEnd::RequestFinished() {}
+void FrontEnd::SetTrayHint(const std::string&) {}
+void FrontEnd::SetItemIcon(TUpdateItem&, int) {}
+bool FrontEnd::RunsEveryTask() const { return false; }
+bool FrontEnd::Stopping() { return ui::Application::Get().Terminated(); }
+void FrontEnd::ProcessMessages() { ui::Application::Get().ProcessMessages(); }
+std::string FrontEnd::ExpiredMessage() { return ""; }
+void FrontEnd::Terminate() { ui::Application::Get().Terminate(); }
+void FrontEnd::ExitProgram() {}
+HWND FrontEnd::ItemDoneWindow() { return nullptr; }
+void FrontEnd::ExternalUpdateChanged(const std::string&) {}
+void FrontEnd::SmoothScrollingChanged(bool) {}
+int FrontEnd::ConsolePanelHeight() { return 0; }

@@ -3,6 +3,9 @@
 // rows, timers and tray hint) or the service (its timers and host list). The front end registers
 // itself with the engine (TPellarGlobals::SetFrontEnd) for as long as it lives; without one (the
 // uninstaller, a second start that hands over) the engine logs to its file only.
+//
+// The engine never asks which front end it has: where the two lives differ, the front end
+// answers, and what a front end does not have does nothing here.
 #include <windows.h>
 
 #include <string>
@@ -12,12 +15,9 @@ class Timer;
 }
 class TUpdateItem;
 
-class TFrontEnd {
+class FrontEnd {
 public:
-    virtual ~TFrontEnd() = default;
-
-    // True for the window program, false for the service.
-    virtual bool IsWindowProgram() const = 0;
+    virtual ~FrontEnd() = default;
 
     // A logged message for the window's console, mark-up as logged.
     virtual void AddLogLine(const std::string& message);
@@ -39,12 +39,16 @@ public:
     // UpdateAllTimer); the engine sets its interval and tag and enables it.
     virtual ui::Timer& RetryTimer() = 0;
 
+    // True where every enabled user task runs (the window program); elsewhere only the tasks that
+    // are also meant to run as the service.
+    virtual bool RunsEveryTask() const;
+
     // True once waiting must end (the application terminates, the service stops).
     virtual bool Stopping();
     // Handles pending messages while the engine waits for its batch client.
     virtual void ProcessMessages();
 
-    // The text of the retired-version box; empty: no box (the service).
+    // The text of the retired-version box; empty: no box (the service shows none).
     virtual std::string ExpiredMessage();
     // Ends the program after the version was retired.
     virtual void Terminate();

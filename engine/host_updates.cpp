@@ -1,19 +1,19 @@
-// Batch updates of many rows on the engine's batch client, and the handling of their replies.
+#include "engine/host_updates.h"
+
 #include <algorithm>
 
 #include "base/ascii_text.h"
-#include "base/markup_text.h"
 #include "base/stream.h"
+#include "engine/program_window.h"
 #include "engine/reply_table.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
 #include "engine/update_item.h"
 #include "engine/update_query.h"
 #include "net/http_client.h"
+#include "ui/application.h"
 
 namespace {
-
-const unsigned kBusyPollMs = 100;
 
 std::string LowerTrimmed(std::string text) {
     size_t first = 0, last = text.size();
@@ -25,26 +25,35 @@ std::string LowerTrimmed(std::string text) {
 
 }  // namespace
 
-std::string TPellarGlobals::UpdateQuery() {
-    return UpdateQueryHead(GlobalSettings->GetServerHost(), GlobalSettings->EscapeUrlChars(GlobalSettings->GetUsername()),
-                           GlobalSettings->EscapeUrlChars(GlobalSettings->GetPassword()));
+HostUpdates::HostUpdates(TPellarGlobals& engine) : engine_(engine) {
+    engine_.BatchClient = std::make_unique<THttpClient>();
+    THttpClient& client = *engine_.BatchClient;
+    client.Agent = "Pellar " + std::string(VersionString);
+    client.NoCache = true;
+    client.OnRequestDone = [this](THttpClient& sender, THttpRequest type, uint16_t error) {
+        BatchClientRequestDone(sender, type, error);
+    };
 }
 
-std::string TPellarGlobals::UpdateRequest(const std::string& query) {
-    std::string url = query;
-    int adapter = GetAdapter();
-    if (adapter != -1) {
-        std::vector<std::string> addresses = GetAdapterIPs(false);
-        if (adapter < static_cast<int>(addresses.size())) url += "&ip=" + addresses[adapter];
-    }
-    return GlobalSettings->ScrambleRequest(url);
+HostUpdates::~HostUpdates() { DestroyBatchClient(); }
+
+void HostUpdates::DestroyBatchClient() {
+    if (!engine_.BatchClient) return;
+    engine_.BatchClient->OnRequestDone = nullptr;
+    engine_.BatchClient->Abort();
+    engine_.BatchClient.reset();
+    batchStream_.reset();
 }
 
-bool TPellarGlobals::BatchClientBusy() const {
-    return BatchClient->State() != hcsIdle || BatchClient->ReceiveStream != nullptr;
+bool HostUpdates::WaitForBatchClient() {
+    FrontEnd& front = engine_.Front();
+    ui::PollOptions options;
+    options.Pump = [&] { front.ProcessMessages(); };
+    options.GiveUp = [&] { return front.Stopping() || retired_; };
+    return ui::PollWithMessages([&] { return !ClientBusy(*engine_.BatchClient); }, options) && !retired_;
 }
 
-void TPellarGlobals::UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule) {
+void HostUpdates::UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule) {
     if (runActive_) {
         // Its rows wait for the active run, which holds the engine's one set of batch state.
         pendingItems_ = std::move(items);
@@ -55,7 +64,8 @@ void TPellarGlobals::UpdateHosts(std::vector<TUpdateItem*> items, bool obeySched
     runActive_ = true;
     for (;;) {
         RunBatches(items, obeySchedule);
-        if (!runPending_ || FrontEnd().Stopping() || retired_) break;
+        // The run lasts until its last reply has been handled.
+        if (!WaitForBatchClient() || !runPending_ || engine_.Front().Stopping()) break;
         items = std::move(pendingItems_);
         obeySchedule = pendingObeySchedule_;
         runPending_ = false;
@@ -65,23 +75,16 @@ void TPellarGlobals::UpdateHosts(std::vector<TUpdateItem*> items, bool obeySched
     runActive_ = false;
 }
 
-void TPellarGlobals::RunBatches(std::vector<TUpdateItem*>& items, bool obeySchedule) {
-    TFrontEnd& front = FrontEnd();
-    bool window = front.IsWindowProgram();
-    BatchItems.assign(1, nullptr);  // a run has started
-    if (window) front.RetryTimer().Tag = obeySchedule ? 1 : 0;
+void HostUpdates::RunBatches(std::vector<TUpdateItem*>& items, bool obeySchedule) {
+    FrontEnd& front = engine_.Front();
+    engine_.BatchItems.assign(1, nullptr);  // a run has started
+    front.RetryTimer().Tag = obeySchedule ? 1 : 0;
     for (;;) {
         if (items.empty()) return;
-        front.ProcessMessages();
-        while (BatchClientBusy()) {
-            Sleep(kBusyPollMs);
-            if (front.Stopping()) return;
-            front.ProcessMessages();
-        }
-        if (retired_) return;  // the server retired this version: nothing more goes out
-        if (BatchItems.empty()) break;  // a failed reply ended the run
-        BatchItems.clear();
-        std::string query = UpdateQuery();
+        if (!WaitForBatchClient()) return;
+        if (engine_.BatchItems.empty()) break;  // a failed reply ended the run
+        engine_.BatchItems.clear();
+        std::string query = engine_.UpdateQuery();
         while (!items.empty()) {
             TUpdateItem* row = items.back();
             if (!row) {
@@ -89,30 +92,29 @@ void TPellarGlobals::RunBatches(std::vector<TUpdateItem*>& items, bool obeySched
                 continue;
             }
             if (!RowFitsBatch(query, row->Name)) break;
-            if (window) front.SetItemIcon(*row, kIconRequestRunning);
+            front.SetItemIcon(*row, kIconRequestRunning);
             query += RowParameter(row->IsGroup, row->Name);
-            BatchItems.push_back(row);
+            engine_.BatchItems.push_back(row);
             items.pop_back();
         }
         batchStream_ = std::make_unique<MemoryStream>();
-        BatchClient->ReceiveStream = batchStream_.get();
-        BatchClient->URL = UpdateRequest(query);
-        LastBatch = items.empty();
-        SendRequest(*BatchClient, obeySchedule);
+        engine_.BatchClient->ReceiveStream = batchStream_.get();
+        engine_.BatchClient->URL = engine_.UpdateRequest(query);
+        engine_.LastBatch = items.empty();
+        engine_.SendRequest(*engine_.BatchClient, obeySchedule);
     }
-    if (window)
-        for (TUpdateItem* row : items)
-            if (row) front.SetItemIcon(*row, kIconUnavailable);
+    for (TUpdateItem* row : items)
+        if (row) front.SetItemIcon(*row, kIconUnavailable);
     items.clear();
-    BatchItems.clear();
+    engine_.BatchItems.clear();
 }
 
-TUpdateItem* TPellarGlobals::FindReplyRow(const std::string& name) {
-    if (TUpdateItem* host = FrontEnd().FindItem(name, false)) return host;
-    return FrontEnd().FindItem(name, true);
+TUpdateItem* HostUpdates::FindReplyRow(const std::string& name) {
+    if (TUpdateItem* host = engine_.Front().FindItem(name, false)) return host;
+    return engine_.Front().FindItem(name, true);
 }
 
-bool TPellarGlobals::HandleBatchReply(std::vector<TUpdateItem*>& failedRows) {
+bool HostUpdates::HandleBatchReply(std::vector<TUpdateItem*>& failedRows) {
     std::vector<TUpdateItem*> named;
     for (const std::string& line : SplitReplyLines(batchStream_ ? batchStream_->Data() : std::string())) {
         TUpdateItem* row = FindReplyRow(ReplyLineName(line));
@@ -121,31 +123,35 @@ bool TPellarGlobals::HandleBatchReply(std::vector<TUpdateItem*>& failedRows) {
         row->LogReply(code);
         named.push_back(row);
         if (code == kReplyRetired) {
-            Retire(*BatchClient);
+            Retire(*engine_.BatchClient);
             return false;
         }
         if (code == -1) {
-            failedRows = BatchItems;
+            failedRows = engine_.BatchItems;
             return false;
         }
     }
     // A row that the reply does not name was not updated.
-    for (TUpdateItem* row : BatchItems)
+    for (TUpdateItem* row : engine_.BatchItems)
         if (row && std::find(named.begin(), named.end(), row) == named.end()) failedRows.push_back(row);
     return failedRows.empty();
 }
 
-void TPellarGlobals::BatchClientRequestDone(THttpClient& sender, THttpRequest, uint16_t error) {
+bool HostUpdates::OnceRequested() const {
+    const std::vector<std::string>& arguments = engine_.Arguments();
+    return !arguments.empty() && LowerTrimmed(arguments[0]) == "-once";
+}
+
+void HostUpdates::BatchClientRequestDone(THttpClient& sender, THttpRequest, uint16_t error) {
     int failure = error;
-    std::vector<TUpdateItem*> failedRows = BatchItems;
+    std::vector<TUpdateItem*> failedRows = engine_.BatchItems;
     if (failure == 0 && sender.StatusCode() != 200) failure = 1;
     if (failure == 0) {
         failedRows.clear();
         if (HandleBatchReply(failedRows)) {
-            if (LastBatch) {
-                RunTasks();
-                if (FrontEnd().IsWindowProgram() && !arguments_.empty() && LowerTrimmed(arguments_[0]) == "-once")
-                    FrontEnd().ExitProgram();
+            if (engine_.LastBatch) {
+                engine_.RunTasks();
+                if (OnceRequested()) engine_.Front().ExitProgram();
             }
         } else if (!retired_) {
             failure = 1;
@@ -154,36 +160,32 @@ void TPellarGlobals::BatchClientRequestDone(THttpClient& sender, THttpRequest, u
     if (failure != 0 && !retired_) FailBatch(failedRows, failure);
     sender.ReceiveStream = nullptr;
     batchStream_.reset();
-    if (!retired_) FrontEnd().RequestFinished();
+    if (!retired_) engine_.Front().RequestFinished();
 }
 
-void TPellarGlobals::FailBatch(const std::vector<TUpdateItem*>& rows, int error) {
-    TFrontEnd& front = FrontEnd();
-    bool window = front.IsWindowProgram();
+void HostUpdates::FailBatch(const std::vector<TUpdateItem*>& rows, int error) {
+    FrontEnd& front = engine_.Front();
     ui::Timer& retry = front.RetryTimer();
+    engine_.ArmRetry(retry, error);
     if (error == ErrScheduleBlocked) {
         // The rows stay in the run: its next batches meet the same block at once.
-        retry.SetInterval(MsToTopOfHour());
-        if (window)
-            for (TUpdateItem* row : rows)
-                if (row && row->Checked) front.SetItemIcon(*row, kIconScheduleBlocked);
-    } else {
-        retry.SetInterval(kRetryIntervalMs);
-        if (window)
-            for (TUpdateItem* row : rows)
-                if (row && row->Checked) front.SetItemIcon(*row, kIconUnavailable);
-        Log(ImgPrefix(kIconUnavailable) + "Updating checked" + ServerUnavailableText(retry.Interval() / 1000));
-        BatchItems.clear();
+        for (TUpdateItem* row : rows)
+            if (row && row->Checked) front.SetItemIcon(*row, kIconScheduleBlocked);
+        return;
     }
-    retry.SetEnabled(true);
+    for (TUpdateItem* row : rows)
+        if (row && row->Checked) front.SetItemIcon(*row, kIconUnavailable);
+    engine_.Log(ImgPrefix(kIconUnavailable) + "Updating checked" + ServerUnavailableText(retry.Interval() / 1000));
+    engine_.BatchItems.clear();
 }
 
-void TPellarGlobals::Retire(THttpClient& client) {
+void HostUpdates::Retire(THttpClient& client) {
     retired_ = true;
-    TFrontEnd& front = FrontEnd();
-    if (front.IsWindowProgram())
-        MessageBoxA(nullptr, front.ExpiredMessage().c_str(), "Orvane Pellar ",
-                    MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    FrontEnd& front = engine_.Front();
+    std::string message = front.ExpiredMessage();
+    // The box names no version: its caption is the window's without one.
+    if (!message.empty())
+        MessageBoxA(nullptr, message.c_str(), ProgramWindowCaption("").c_str(), MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
     GlobalSettings->Registry.WriteBool("Expired" + std::string(VersionString), true);
     client.Abort();
     if (GlobalSettings->ServiceInstalled()) {

@@ -16,31 +16,28 @@ bool SeekTo(HANDLE file, int64_t position) {
 
 }  // namespace
 
-TLogFile::~TLogFile() { Close(); }
-
-bool TLogFile::Open(const std::string& path) {
+bool LogFile::Open(const std::string& path) {
     Close();
     // Append access without write access: the system puts every write at the current end.
-    handle_ = CreateFileA(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    file_.Reset(CreateFileA(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) return false;
     path_ = path;
     return true;
 }
 
-void TLogFile::Close() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+void LogFile::Close() {
+    file_.Reset();
     path_.clear();
 }
 
-void TLogFile::Append(const std::string& bytes) {
+void LogFile::Append(const std::string& bytes) {
     if (!IsOpen() || bytes.empty()) return;
     DWORD written = 0;
-    WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    WriteFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-void TLogFile::Trim(int64_t limitBytes) {
+void LogFile::Trim(int64_t limitBytes) {
     if (!IsOpen()) return;
     ui::UniqueFile file(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -60,7 +57,7 @@ void TLogFile::Trim(int64_t limitBytes) {
     if (SeekTo(file.Get(), to)) SetEndOfFile(file.Get());
 }
 
-bool TLogFile::Ensure(const std::string& path) {
+bool LogFile::Ensure(const std::string& path) {
     ui::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
     return static_cast<bool>(file);

@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <string>
 
-class TLogFile {
+#include "ui/unique_handle.h"
+
+class LogFile {
 public:
-    TLogFile() = default;
-    ~TLogFile();
-    TLogFile(const TLogFile&) = delete;
-    TLogFile& operator=(const TLogFile&) = delete;
+    LogFile() = default;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
 
     // Opens (creating when missing) the file for appending, shared with every other process;
     // false when it cannot be opened.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return static_cast<bool>(file_); }
     const std::string& Path() const { return path_; }
 
     // Appends the bytes; a failed write is not reported (the line is missing from the file).
@@ -29,6 +30,6 @@ public:
     static bool Ensure(const std::string& path);
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    ui::UniqueFile file_;
     std::string path_;
 };

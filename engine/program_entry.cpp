@@ -22,7 +22,7 @@ bool HandOverToRunningWindow() {
 
 }  // namespace
 
-int ClientMain(const std::vector<std::string>& arguments, const TProgramLives& lives) {
+int ClientMain(const std::vector<std::string>& arguments, const ProgramLives& lives) {
     // The keep-alive picks draw from the run-time library's generator.
     std::srand(GetTickCount());
     std::string first = arguments.empty() ? "" : arguments[0];

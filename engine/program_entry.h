@@ -5,7 +5,7 @@
 #include <vector>
 
 // The lives that other subsystems build: the NT service and the tray window program.
-struct TProgramLives {
+struct ProgramLives {
     std::function<int()> RunService;
     std::function<int()> RunWindowProgram;
 };
@@ -16,4 +16,4 @@ constexpr unsigned kProgramWindowTimeoutMs = 5000;
 // "-service" (exact): the service; "-uninstall" (exact): the uninstaller; anything else: the window
 // program, or a hand-over to a running one of the same version. The settings store and the update
 // engine exist before it runs. Returns the process's exit code.
-int ClientMain(const std::vector<std::string>& arguments, const TProgramLives& lives);
+int ClientMain(const std::vector<std::string>& arguments, const ProgramLives& lives);

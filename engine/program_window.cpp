@@ -6,6 +6,8 @@ const char kProgramWindowClass[] = "TPellar";
 
 std::string ProgramWindowCaption(const std::string& version) { return "Orvane Pellar " + version; }
 
+std::string ProgramWindowCaption() { return ProgramWindowCaption(VersionString); }
+
 HWND FindProgramWindow() { return FindProgramWindow(VersionString); }
 
 HWND FindProgramWindow(const std::string& version) {

@@ -16,8 +16,11 @@ constexpr UINT WM_ITEMDONE = 12191;
 
 extern const char kProgramWindowClass[];  // "TPellar"
 
-// "Orvane Pellar " + version.
+// "Orvane Pellar " + version: the caption by which the window program is found, and the name the
+// program gives itself in its boxes and its tray hint.
 std::string ProgramWindowCaption(const std::string& version);
+// The caption of this build's version.
+std::string ProgramWindowCaption();
 // The window program of that version (this build's by default), or none.
 HWND FindProgramWindow();
 HWND FindProgramWindow(const std::string& version);

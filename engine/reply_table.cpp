@@ -55,8 +55,8 @@ std::string ServerUnavailableText(int retrySeconds) {
     return ": Server unavailable, will retry in " + std::to_string(retrySeconds) + " seconds.";
 }
 
-TReplyText ReplyText(int code, std::string_view name, int retrySeconds) {
-    TReplyText text;
+ReplyText ReplyTextFor(int code, std::string_view name, int retrySeconds) {
+    ReplyText text;
     if (code == kReplyRetired) return text;
     text.Logged = true;
     std::string escaped = EscapeMarkup(name);

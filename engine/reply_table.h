@@ -12,7 +12,7 @@ constexpr int kIconUnavailable = 2;
 constexpr int kIconScheduleBlocked = 18;
 constexpr int kIconRequestRunning = 0;
 
-struct TReplyText {
+struct ReplyText {
     bool Logged = false;  // false for the retirement code: nothing is logged, no icon changes
     int Icon = -1;        // the row's new icon; -1 for a code this client does not know
     std::string Line;
@@ -23,7 +23,7 @@ std::string ImgPrefix(int index);
 // ": Server unavailable, will retry in N seconds."
 std::string ServerUnavailableText(int retrySeconds);
 // The log line and icon of a reply code for a row; retrySeconds is the retry really armed for -1.
-TReplyText ReplyText(int code, std::string_view name, int retrySeconds);
+ReplyText ReplyTextFor(int code, std::string_view name, int retrySeconds);
 
 // The lines of a batch reply, split at CR LF, LF or CR; a final line break ends the last line.
 std::vector<std::string> SplitReplyLines(std::string_view body);

@@ -1,9 +1,9 @@
-// The one sender of every HTTP request of the program: the schedule gate, the bound local address,
-// the proxy, the alternate port and the dial-up guard apply to all of them alike.
+#include "engine/request_sender.h"
+
 #include <exception>
+#include <memory>
 
 #include "base/markup_text.h"
-#include "base/stream.h"
 #include "engine/schedule.h"
 #include "engine/settings.h"
 #include "engine/update_engine.h"
@@ -59,29 +59,14 @@ void ReplaceFirst(std::string& text, const std::string& from, const std::string&
 
 }  // namespace
 
-void TPellarGlobals::CreateBatchClient() {
-    BatchClient = std::make_unique<THttpClient>();
-    BatchClient->Agent = "Pellar " + std::string(VersionString);
-    BatchClient->NoCache = true;
-    BatchClient->OnRequestDone = [this](THttpClient& sender, THttpRequest type, uint16_t error) {
-        BatchClientRequestDone(sender, type, error);
-    };
-}
+bool ClientBusy(const THttpClient& client) { return client.State() != hcsIdle || client.ReceiveStream != nullptr; }
 
-void TPellarGlobals::DestroyBatchClient() {
-    if (!BatchClient) return;
-    BatchClient->OnRequestDone = nullptr;
-    BatchClient->Abort();
-    BatchClient.reset();
-    batchStream_.reset();
-}
-
-void TPellarGlobals::SendRequest(THttpClient& client, bool obeySchedule) {
+void RequestSender::SendRequest(THttpClient& client, bool obeySchedule) {
     if (client.State() != hcsIdle) return;
-    if (obeySchedule && GetUseScheduleList() && ScheduleBlocks(client)) return;
-    ScheduleNoticeHour = -1;
+    if (obeySchedule && engine_.GetUseScheduleList() && ScheduleBlocks(client)) return;
+    engine_.ScheduleNoticeHour = -1;
     if (!BindLocalAddress(client)) return;
-    FrontEnd().RequestStarting();
+    engine_.Front().RequestStarting();
     client.Proxy = GlobalSettings->GetProxyAddress();
     client.ProxyPort = GlobalSettings->GetProxyPort();
     client.ProxyUsername = GlobalSettings->GetProxyUsername();
@@ -90,40 +75,40 @@ void TPellarGlobals::SendRequest(THttpClient& client, bool obeySchedule) {
     StartRequest(client);
 }
 
-bool TPellarGlobals::ScheduleBlocks(THttpClient& client) {
-    SYSTEMTIME now = Clock();
+bool RequestSender::ScheduleBlocks(THttpClient& client) {
+    SYSTEMTIME now = engine_.Clock();
     int day = MondayFirstDay(now.wDayOfWeek);
-    if (ScheduleAllows(GetScheduleList(), day, now.wHour)) return false;
-    if (client.OnRequestDone) client.OnRequestDone(client, THttpRequest::Get, ErrScheduleBlocked);
+    if (ScheduleAllows(engine_.GetScheduleList(), day, now.wHour)) return false;
+    client.PostRequestDone(THttpRequest::Get, ErrScheduleBlocked);
     int slot = now.wHour + 1;
-    if (ScheduleNoticeHour != slot) {
-        Log(kScheduleNotice);
-        ScheduleNoticeHour = slot;
+    if (engine_.ScheduleNoticeHour != slot) {
+        engine_.Log(kScheduleNotice);
+        engine_.ScheduleNoticeHour = slot;
     }
     return true;
 }
 
-bool TPellarGlobals::BindLocalAddress(THttpClient& client) {
-    int index = GetConAdapter();
+bool RequestSender::BindLocalAddress(THttpClient& client) {
+    int index = engine_.GetConAdapter();
     if (index == -1) {
         client.LocalAddr = "0.0.0.0";
         return true;
     }
-    std::vector<std::string> addresses = GetAdapterIPs(false);
+    std::vector<std::string> addresses = engine_.GetAdapterIPs(false);
     std::string address = index < static_cast<int>(addresses.size()) ? addresses[index] : "0.0.0.0";
     if (address == "0.0.0.0" || address == "127.0.0.1") {
-        if (client.OnRequestDone) client.OnRequestDone(client, THttpRequest::Get, ErrBadAdapter);
+        client.PostRequestDone(THttpRequest::Get, ErrBadAdapter);
         return false;
     }
     client.LocalAddr = address;
     return true;
 }
 
-void TPellarGlobals::StartRequest(THttpClient& client) {
+void RequestSender::StartRequest(THttpClient& client) {
     std::string failure;
     {
         std::unique_ptr<DialUpGuard> guard;
-        if (!GetAllowAutodial()) guard = std::make_unique<DialUpGuard>(GlobalSettings->Registry);
+        if (!engine_.GetAllowAutodial()) guard = std::make_unique<DialUpGuard>(GlobalSettings->Registry);
         try {
             client.StartGet();
         } catch (const std::exception& e) {
@@ -134,12 +119,11 @@ void TPellarGlobals::StartRequest(THttpClient& client) {
         }
     }
     if (failure.empty()) return;
-    // The handler runs after the guard has put the settings key back: it may send again.
-    Log("<img index=2> The request could not be started: " + EscapeMarkup(failure));
+    engine_.Log("<img index=2> The request could not be started: " + EscapeMarkup(failure));
     if (client.State() != hcsIdle) {
         client.Abort();  // its request-done event reports the failure
         return;
     }
     client.Abort();  // closes a connection left open by an earlier reply
-    if (client.OnRequestDone) client.OnRequestDone(client, THttpRequest::Get, ErrStartFailed);
+    client.PostRequestDone(THttpRequest::Get, kErrStartFailed);
 }

@@ -3,28 +3,30 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include "ui/system_library.h"
+#include "ui/unique_handle.h"
+
 namespace {
 
 using ProtectFn = BOOL(WINAPI*)(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD, DATA_BLOB*);
 using UnprotectFn = BOOL(WINAPI*)(DATA_BLOB*, LPWSTR*, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
                                   DATA_BLOB*);
 
+// The data protection library, loaded once from the system folder and kept for the rest of the run.
 struct CryptApi {
+    CryptApi() : library(ui::LoadSystemLibrary("crypt32.dll")) {
+        if (!library) return;
+        protect = reinterpret_cast<ProtectFn>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "CryptProtectData")));
+        unprotect =
+            reinterpret_cast<UnprotectFn>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "CryptUnprotectData")));
+    }
+    ui::UniqueModule library;
     ProtectFn protect = nullptr;
     UnprotectFn unprotect = nullptr;
 };
 
 const CryptApi& Api() {
-    static const CryptApi api = [] {
-        CryptApi a;
-        // Kept loaded for the rest of the run.
-        if (HMODULE lib = LoadLibraryA("crypt32.dll")) {
-            a.protect = reinterpret_cast<ProtectFn>(reinterpret_cast<void*>(GetProcAddress(lib, "CryptProtectData")));
-            a.unprotect =
-                reinterpret_cast<UnprotectFn>(reinterpret_cast<void*>(GetProcAddress(lib, "CryptUnprotectData")));
-        }
-        return a;
-    }();
+    static const CryptApi api;
     return api;
 }
 

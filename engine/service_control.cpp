@@ -1,5 +1,5 @@
 // The settings store's dealings with the service control manager about the client's own service.
-#include <windows.h>
+#include "engine/service_control.h"
 
 #include "engine/settings.h"
 #include "ui/application.h"
@@ -7,28 +7,44 @@
 
 namespace {
 
-ui::UniqueServiceHandle OpenManager(DWORD access = SC_MANAGER_ALL_ACCESS) {
-    return ui::UniqueServiceHandle(OpenSCManagerA(nullptr, nullptr, access));
+// Enough to find the service and read its state: what any user may do.
+const DWORD kQueryManagerAccess = SC_MANAGER_CONNECT;
+const DWORD kQueryServiceAccess = SERVICE_QUERY_STATUS;
+
+ui::UniqueServiceHandle OpenManager(DWORD access) {
+    return ui::UniqueServiceHandle(ServiceOpenersForTests().Manager(nullptr, nullptr, access));
 }
 
-ui::UniqueServiceHandle OpenOurService(const ui::UniqueServiceHandle& manager) {
-    return ui::UniqueServiceHandle(manager ? OpenServiceA(manager.Get(), ServiceName, SERVICE_ALL_ACCESS) : nullptr);
+ui::UniqueServiceHandle OpenOurService(const ui::UniqueServiceHandle& manager, DWORD access) {
+    return ui::UniqueServiceHandle(manager ? ServiceOpenersForTests().Service(manager.Get(), ServiceName, access)
+                                           : nullptr);
 }
 
 // The service's state, or 0 when it cannot be asked.
 DWORD QueryState() {
-    ui::UniqueServiceHandle manager = OpenManager();
-    ui::UniqueServiceHandle service = OpenOurService(manager);
+    ui::UniqueServiceHandle manager = OpenManager(kQueryManagerAccess);
+    ui::UniqueServiceHandle service = OpenOurService(manager, kQueryServiceAccess);
     SERVICE_STATUS status{};
     if (!service || !QueryServiceStatus(service.Get(), &status)) return 0;
     return status.dwCurrentState;
 }
 
+// The manager and the service opened for a change of the service.
+struct ServiceForChange {
+    ui::UniqueServiceHandle manager = OpenManager(SC_MANAGER_ALL_ACCESS);
+    ui::UniqueServiceHandle service = OpenOurService(manager, SERVICE_ALL_ACCESS);
+};
+
 }  // namespace
 
+ServiceOpeners& ServiceOpenersForTests() {
+    static ServiceOpeners openers;
+    return openers;
+}
+
 bool TGlobals::ServiceInstalled() {
-    ui::UniqueServiceHandle manager = OpenManager();
-    return static_cast<bool>(OpenOurService(manager));
+    ui::UniqueServiceHandle manager = OpenManager(kQueryManagerAccess);
+    return static_cast<bool>(OpenOurService(manager, kQueryServiceAccess));
 }
 
 bool TGlobals::InstallService(const std::string& commandLine) {
@@ -38,42 +54,39 @@ bool TGlobals::InstallService(const std::string& commandLine) {
     ui::UniqueServiceHandle manager = OpenManager(SC_MANAGER_CREATE_SERVICE);
     if (!manager) return false;
     ui::UniqueServiceHandle service(CreateServiceA(manager.Get(), ServiceName, ServiceName, SERVICE_ALL_ACCESS,
-                                    SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS, SERVICE_AUTO_START,
-                                    SERVICE_ERROR_IGNORE, command.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                    nullptr));
+                                                   SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS,
+                                                   SERVICE_AUTO_START, SERVICE_ERROR_IGNORE, command.c_str(), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr));
     return static_cast<bool>(service);
 }
 
 bool TGlobals::RemoveService() {
-    ui::UniqueServiceHandle manager = OpenManager();
-    ui::UniqueServiceHandle service = OpenOurService(manager);
-    return service && DeleteService(service.Get());
+    ServiceForChange opened;
+    return opened.service && DeleteService(opened.service.Get());
 }
 
 bool TGlobals::StartService() {
-    ui::UniqueServiceHandle manager = OpenManager();
-    ui::UniqueServiceHandle service = OpenOurService(manager);
-    return service && ::StartServiceA(service.Get(), 0, nullptr);
+    ServiceForChange opened;
+    return opened.service && ::StartServiceA(opened.service.Get(), 0, nullptr);
 }
 
 bool TGlobals::StopService() {
-    ui::UniqueServiceHandle manager = OpenManager();
-    ui::UniqueServiceHandle service = OpenOurService(manager);
+    ServiceForChange opened;
     SERVICE_STATUS status{};
-    return service && ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
+    return opened.service && ControlService(opened.service.Get(), SERVICE_CONTROL_STOP, &status);
 }
 
 bool TGlobals::ServiceRunning() { return QueryState() == SERVICE_RUNNING; }
 
 bool TGlobals::WaitServiceStopped(unsigned timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        DWORD state = QueryState();
-        if (state == 0 || state == SERVICE_STOPPED) return true;
-        if (GetTickCount() - start >= timeoutMs) return false;
-        ui::Application::Get().ProcessMessages();
-        Sleep(100);
-    }
+    ui::PollOptions options;
+    options.TimeoutMs = timeoutMs;
+    return ui::PollWithMessages(
+        [] {
+            DWORD state = QueryState();
+            return state == 0 || state == SERVICE_STOPPED;
+        },
+        options);
 }
 
 bool TGlobals::RestartService() {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/intervals.h"
 #include "engine/request_codec.h"
 #include "engine/secret_store.h"
+#include "ui/unique_handle.h"
 
 const char VersionString[] = "v2.1.3";
 const char ServiceName[] = "OrvanePellarService";
@@ -44,26 +46,65 @@ TGlobals::TGlobals(HKEY root, const std::string& keyPath) : KeyPath(keyPath), Re
 
 TGlobals::~TGlobals() { Registry.CloseKey(); }
 
-std::string TGlobals::ReadStringDefault(const std::string& name, const std::string& fallback) {
-    if (!Registry.ValueExists(name)) {
-        Registry.WriteString(name, fallback);
+namespace {
+
+template <class Value, class Read>
+Value ReadValueOr(ui::Registry& key, const std::string& name, const Value& fallback, Read read) {
+    if (!key.ValueExists(name)) return fallback;
+    try {
+        return read();
+    } catch (const ui::RegistryError&) {
+        // Another type than this setting's: a value written by hand or by something else.
         return fallback;
     }
-    return Registry.ReadString(name);
 }
 
-bool TGlobals::ReadBoolDefault(const std::string& name, bool fallback) {
-    if (!Registry.ValueExists(name)) {
-        Registry.WriteBool(name, fallback);
-        return fallback;
-    }
-    return Registry.ReadBool(name);
+}  // namespace
+
+std::string ReadTextOr(ui::Registry& key, const std::string& name, const std::string& fallback) {
+    return ReadValueOr(key, name, fallback, [&] { return key.ReadString(name); });
 }
 
-std::string TGlobals::GetUsername() { return Registry.ReadString("Username"); }
+bool ReadFlagOr(ui::Registry& key, const std::string& name, bool fallback) {
+    return ReadValueOr(key, name, fallback, [&] { return key.ReadBool(name); });
+}
+
+int ReadNumberOr(ui::Registry& key, const std::string& name, int fallback) {
+    return ReadValueOr(key, name, fallback, [&] { return key.ReadInteger(name); });
+}
+
+std::string ReadBytesOr(ui::Registry& key, const std::string& name, const std::string& fallback) {
+    return ReadValueOr(key, name, fallback, [&] { return key.ReadBinaryData(name); });
+}
+
+std::string TGlobals::ReadText(const std::string& name, const std::string& fallback, Missing missing) {
+    if (missing == Missing::StoreDefault && !Registry.ValueExists(name)) Registry.WriteString(name, fallback);
+    return ReadTextOr(Registry, name, fallback);
+}
+
+std::string TGlobals::ReadNumberText(const std::string& name, const std::string& fallback, Missing missing) {
+    std::string text = ReadText(name, fallback, missing);
+    return PositiveNumber(text) ? text : fallback;
+}
+
+bool TGlobals::ReadFlag(const std::string& name, bool fallback, Missing missing) {
+    if (missing == Missing::StoreDefault && !Registry.ValueExists(name)) Registry.WriteBool(name, fallback);
+    return ReadFlagOr(Registry, name, fallback);
+}
+
+int TGlobals::ReadNumber(const std::string& name, int fallback, Missing missing) {
+    if (missing == Missing::StoreDefault && !Registry.ValueExists(name)) Registry.WriteInteger(name, fallback);
+    return ReadNumberOr(Registry, name, fallback);
+}
+
+std::string TGlobals::ReadBytes(const std::string& name, const std::string& fallback) {
+    return ReadBytesOr(Registry, name, fallback);
+}
+
+std::string TGlobals::GetUsername() { return ReadText("Username", ""); }
 
 void TGlobals::SetUsername(const std::string& value) {
-    if (Registry.ReadString("Username") == value) return;
+    if (GetUsername() == value) return;
     Registry.WriteString("Username", value);
     // The checked rows belong to the old account.
     Registry.WriteString("Checked", "");
@@ -72,49 +113,49 @@ void TGlobals::SetUsername(const std::string& value) {
 std::string TGlobals::GetPassword() { return ReadSecret("Password"); }
 void TGlobals::SetPassword(const std::string& value) { WriteSecret("Password", value); }
 
-bool TGlobals::GetAltPort() { return ReadBoolDefault("AltPort", false); }
+bool TGlobals::GetAltPort() { return ReadFlag("AltPort", false, Missing::StoreDefault); }
 void TGlobals::SetAltPort(bool value) { Registry.WriteBool("AltPort", value); }
 
-bool TGlobals::GetUseProxy() { return ReadBoolDefault("UseProxy", false); }
+bool TGlobals::GetUseProxy() { return ReadFlag("UseProxy", false, Missing::StoreDefault); }
 void TGlobals::SetUseProxy(bool value) { Registry.WriteBool("UseProxy", value); }
 
-std::string TGlobals::GetProxyAddress() { return ReadStringDefault("ProxyAddress", ""); }
+std::string TGlobals::GetProxyAddress() { return ReadText("ProxyAddress", "", Missing::StoreDefault); }
 void TGlobals::SetProxyAddress(const std::string& value) { Registry.WriteString("ProxyAddress", value); }
 
-std::string TGlobals::GetProxyPort() { return ReadStringDefault("ProxyPort", "8080"); }
+std::string TGlobals::GetProxyPort() { return ReadNumberText("ProxyPort", "8080", Missing::StoreDefault); }
 void TGlobals::SetProxyPort(const std::string& value) { Registry.WriteString("ProxyPort", value); }
 
-std::string TGlobals::GetProxyUsername() { return ReadStringDefault("ProxyUsername", ""); }
+std::string TGlobals::GetProxyUsername() { return ReadText("ProxyUsername", "", Missing::StoreDefault); }
 void TGlobals::SetProxyUsername(const std::string& value) { Registry.WriteString("ProxyUsername", value); }
 
 std::string TGlobals::GetProxyPassword() {
-    if (!Registry.ValueExists("ProxyPassword")) Registry.WriteString("ProxyPassword", "");
+    ReadText("ProxyPassword", "", Missing::StoreDefault);
     return ReadSecret("ProxyPassword");
 }
 void TGlobals::SetProxyPassword(const std::string& value) { WriteSecret("ProxyPassword", value); }
 
-bool TGlobals::GetProxyAuth() { return ReadBoolDefault("ProxyAuth", false); }
+bool TGlobals::GetProxyAuth() { return ReadFlag("ProxyAuth", false, Missing::StoreDefault); }
 void TGlobals::SetProxyAuth(bool value) { Registry.WriteBool("ProxyAuth", value); }
 
 std::string TGlobals::GetServerHost() {
-    std::string host = Registry.ReadString("ServerHost");
+    std::string host = ReadText("ServerHost", "");
     return host.empty() ? kDefaultServerHost : host;
 }
 void TGlobals::SetServerHost(const std::string& value) { Registry.WriteString("ServerHost", value); }
 
 std::string TGlobals::GetWebHost() {
-    std::string host = Registry.ReadString("WebHost");
+    std::string host = ReadText("WebHost", "");
     return host.empty() ? kDefaultWebHost : host;
 }
 void TGlobals::SetWebHost(const std::string& value) { Registry.WriteString("WebHost", value); }
 
 std::string TGlobals::GetRequestKey() {
-    std::string key = Registry.ReadString("RequestKey");
+    std::string key = ReadText("RequestKey", "");
     return key.empty() ? kDefaultRequestKey : key;
 }
 
 std::string TGlobals::ReadSecret(const std::string& name) {
-    std::string stored = Registry.ReadString(name);
+    std::string stored = ReadText(name, "");
     if (stored.compare(0, sizeof(kProtectedMarker) - 1, kProtectedMarker) == 0) {
         std::optional<std::string> bytes = UnprotectSecret(DecodeBase64Safe(stored.substr(sizeof(kProtectedMarker) - 1)));
         return bytes ? CutAtZero(*bytes) : std::string();
@@ -177,15 +218,10 @@ bool TokenGroupsHaveAdmins(const TOKEN_GROUPS& groups, PSID admins) {
 }
 
 bool UserIsAdmin() {
-    struct Token {
-        HANDLE handle = nullptr;
-        ~Token() {
-            if (handle) CloseHandle(handle);
-        }
-    } token;
-    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token.handle)) {
+    ui::UniqueKernelObject token;
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.Receive())) {
         if (GetLastError() != ERROR_NO_TOKEN) return false;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token.handle)) return false;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
     }
 
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
@@ -196,11 +232,11 @@ bool UserIsAdmin() {
     std::unique_ptr<void, decltype(&FreeSid)> adminsOwner(admins, &FreeSid);
 
     DWORD size = 0;
-    if (GetTokenInformation(token.handle, TokenGroups, nullptr, 0, &size) ||
+    if (GetTokenInformation(token.Get(), TokenGroups, nullptr, 0, &size) ||
         GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         RaiseLastError("UserIsAdmin");
     std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
-    if (!GetTokenInformation(token.handle, TokenGroups, buffer.get(), size, &size)) RaiseLastError("UserIsAdmin");
+    if (!GetTokenInformation(token.Get(), TokenGroups, buffer.get(), size, &size)) RaiseLastError("UserIsAdmin");
     return TokenGroupsHaveAdmins(*reinterpret_cast<const TOKEN_GROUPS*>(buffer.get()), admins);
 }
 

@@ -27,6 +27,18 @@ public:
     // Shared by the whole program; whoever moves it to another root or key restores it before returning.
     ui::Registry Registry;
 
+    // Whether a read writes the default when the value is missing.
+    enum class Missing { Leave, StoreDefault };
+    // Settings read by the store's one rule (ReadValueOr below); a number kept as text that is not
+    // a positive number also reads as the default. Only a missing value is ever written, and only
+    // with StoreDefault: a damaged one is left for the user's next change to replace.
+    std::string ReadText(const std::string& name, const std::string& fallback, Missing missing = Missing::Leave);
+    std::string ReadNumberText(const std::string& name, const std::string& fallback,
+                               Missing missing = Missing::Leave);
+    bool ReadFlag(const std::string& name, bool fallback, Missing missing = Missing::Leave);
+    int ReadNumber(const std::string& name, int fallback, Missing missing = Missing::Leave);
+    std::string ReadBytes(const std::string& name, const std::string& fallback);
+
     std::string GetUsername();
     void SetUsername(const std::string& value);
     std::string GetPassword();
@@ -95,11 +107,15 @@ public:
     void SetRunAtStartup(bool on);
     // Deletes every file of the folder, then the folder (which stays when it holds subfolders).
     void DeleteFolder(const std::string& folder);
-
-private:
-    std::string ReadStringDefault(const std::string& name, const std::string& fallback);
-    bool ReadBoolDefault(const std::string& name, bool fallback);
 };
+
+// The store's one rule for reading a value, in the settings key or a key below it: a value that is
+// missing, or stored with another registry type (or size) than the one asked for, reads as the
+// fallback, so that no damaged value can stop the program.
+std::string ReadTextOr(ui::Registry& key, const std::string& name, const std::string& fallback);
+bool ReadFlagOr(ui::Registry& key, const std::string& name, bool fallback);
+int ReadNumberOr(ui::Registry& key, const std::string& name, int fallback);
+std::string ReadBytesOr(ui::Registry& key, const std::string& name, const std::string& fallback);
 
 // The full path of the running executable.
 std::string ProgramPath();

@@ -42,7 +42,7 @@ std::string StartupLinkPath(TGlobals& settings) { return settings.GetShellFolder
 std::string TGlobals::GetShellFolder(const std::string& name) {
     ui::Registry folders(HKEY_CURRENT_USER);
     if (!folders.OpenKeyReadOnly(kShellFoldersKey)) return "";
-    return folders.ReadString(name);
+    return ReadTextOr(folders, name, "");
 }
 
 HRESULT TGlobals::CreateShortcut(const std::string& target, const std::string& linkFile, int iconIndex,

@@ -21,9 +21,9 @@ std::string ReplaceIP(std::string_view line, std::string_view ip) {
 
 }  // namespace
 
-TSplitCommand SplitCommand(std::string_view commandLine, std::string_view currentIP) {
+TaskCommand SplitCommand(std::string_view commandLine, std::string_view currentIP) {
     std::string line = ReplaceIP(commandLine, currentIP);
-    TSplitCommand split;
+    TaskCommand split;
     if (line.empty()) return split;
     char quote = line[0];
     if (quote == '"' || quote == '\'') {

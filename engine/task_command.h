@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-struct TSplitCommand {
+struct TaskCommand {
     std::string Program;
     std::string Parameters;
 };
@@ -11,4 +11,4 @@ struct TSplitCommand {
 // "%IP" in any case becomes the current address. A program in double or single quotes is the
 // quoted text (a doubled quote stands for one), the parameters begin after the closing quote and
 // the one character after it; otherwise the first blank separates the two.
-TSplitCommand SplitCommand(std::string_view commandLine, std::string_view currentIP);
+TaskCommand SplitCommand(std::string_view commandLine, std::string_view currentIP);

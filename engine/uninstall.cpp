@@ -6,6 +6,9 @@
 #include "engine/program_window.h"
 #include "engine/settings.h"
 #include "engine/uninstall_script.h"
+#include "engine/update_engine.h"
+#include "ui/application.h"
+#include "ui/unique_handle.h"
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvane Pellar";
 
@@ -13,21 +16,21 @@ namespace {
 
 // How long the uninstaller keeps asking a running window program to end.
 const DWORD kWindowEndWaitMs = 30000;
-
-std::string Caption() { return ProgramWindowCaption(VersionString); }
+const char kRemoveBatchName[] = "Rem.bat";
 
 bool UserAgrees(bool userIsAdmin) {
+    std::string caption = ProgramWindowCaption();
     if (GlobalSettings->ServiceRunning() && !userIsAdmin) {
         MessageBoxA(nullptr,
                     "Because the Orvane Pellar Service is installed, to continue uninstalling you will need to log "
                     "in as a system administror.  Please do so if you wish to continue uninstaltion.",
-                    Caption().c_str(), MB_ICONWARNING);
+                    caption.c_str(), MB_ICONWARNING);
         return false;
     }
-    std::string question = "Are you sure you wish to uninstall Orvane Pellar " + std::string(VersionString) +
+    std::string question = "Are you sure you wish to uninstall " + caption +
                            "?  This will remove all files and settings used by this application and dynamic "
                            "updates will no longer be performed.";
-    return MessageBoxA(nullptr, question.c_str(), Caption().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+    return MessageBoxA(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
            IDYES;
 }
 
@@ -38,12 +41,15 @@ void RemoveService() {
 
 // Each message waits a bounded time, and so does the whole: a hung window cannot hold the uninstall.
 void EndRunningWindow() {
-    DWORD start = GetTickCount();
-    while (HWND window = FindProgramWindow()) {
-        if (GetTickCount() - start >= kWindowEndWaitMs) break;
-        SendToProgramWindow(window, WM_TERMINATEGUI, 0, 0, kProgramWindowTimeoutMs);
-        Sleep(100);
-    }
+    ui::PollOptions options;
+    options.TimeoutMs = kWindowEndWaitMs;
+    ui::PollWithMessages(
+        [] {
+            HWND window = FindProgramWindow();
+            if (window) SendToProgramWindow(window, WM_TERMINATEGUI, 0, 0, kProgramWindowTimeoutMs);
+            return window == nullptr;
+        },
+        options);
 }
 
 void RemoveStartMenuFolder() {
@@ -62,17 +68,81 @@ void RemoveMachineKeys() {
     machine.DeleteKey("\\" + std::string(kUninstallKey));
 }
 
-bool WriteRemoveBatch(const std::string& batchPath, const std::string& folder, const std::string& file) {
-    std::string text = RemoveBatchText(folder, file);
-    HANDLE batch = CreateFileA(batchPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
-    if (batch == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool complete = WriteFile(batch, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size();
-    CloseHandle(batch);
-    return complete;
+std::string SystemErrorText(DWORD code) {
+    char text[512] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                  sizeof(text), nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) --length;
+    return "error " + std::to_string(code) + (length ? ": " + std::string(text, length) : std::string());
 }
+
+void LogFailure(const std::string& message) {
+    if (UpdateEngine) UpdateEngine->Log(message);
+}
+
+// The command interpreter that runs the batch file, from the system folder; the 95 family has
+// none there and names its own in COMSPEC.
+std::string CommandInterpreter() {
+    char folder[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    std::string path = std::string(folder, length) + "\\cmd.exe";
+    if (length && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    char comspec[MAX_PATH] = {};
+    DWORD found = GetEnvironmentVariableA("COMSPEC", comspec, MAX_PATH);
+    return found && found < MAX_PATH ? std::string(comspec, found) : std::string("command.com");
+}
+
+// Rem.bat, written into the program folder and started hidden but held until Run: the uninstaller
+// tells the user it is done only when the batch file is ready to remove the program, and the
+// batch file's patience only begins once the user has read that.
+class RemoveBatch {
+public:
+    RemoveBatch(const std::string& folder, const std::string& file) {
+        if (Write(folder + kRemoveBatchName, RemoveBatchText(folder, file))) Start(folder);
+    }
+    // Lets the batch file run, whatever happens before.
+    ~RemoveBatch() { Run(); }
+    RemoveBatch(const RemoveBatch&) = delete;
+    RemoveBatch& operator=(const RemoveBatch&) = delete;
+
+    bool Started() const { return static_cast<bool>(thread_); }
+    void Run() {
+        if (thread_) ResumeThread(thread_.Get());
+        thread_.Reset();
+    }
+
+private:
+    bool Write(const std::string& path, const std::string& text) {
+        ui::UniqueFile batch(
+            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (batch && WriteFile(batch.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+            written == text.size())
+            return true;
+        LogFailure(std::string(kRemoveBatchName) + " could not be written to " + path + ": " +
+                   SystemErrorText(GetLastError()));
+        return false;
+    }
+
+    void Start(const std::string& folder) {
+        // Named from the program folder: the interpreter would read a bare "Rem.bat" as its REM command.
+        std::string command = "\"" + CommandInterpreter() + "\" /c .\\" + kRemoveBatchName;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                            folder.c_str(), &startup, &process)) {
+            LogFailure(std::string(kRemoveBatchName) + " could not be started: " + SystemErrorText(GetLastError()));
+            return;
+        }
+        ui::UniqueKernelObject owned(process.hProcess);
+        thread_.Reset(process.hThread);
+    }
+
+    ui::UniqueKernelObject thread_;
+};
 
 }  // namespace
 
@@ -85,8 +155,14 @@ void Uninstall(const std::string& programPath, bool userIsAdmin) {
     RemoveMachineKeys();
     size_t slash = programPath.find_last_of('\\');
     std::string folder = programPath.substr(0, slash + 1);
-    std::string batch = folder + "Rem.bat";
-    bool written = WriteRemoveBatch(batch, folder, programPath.substr(slash + 1));
-    MessageBoxA(nullptr, "Uninstall complete.", Caption().c_str(), MB_ICONINFORMATION);
-    if (written) WinExec(("\"" + batch + "\"").c_str(), SW_HIDE);
+    RemoveBatch batch(folder, programPath.substr(slash + 1));
+    std::string caption = ProgramWindowCaption();
+    if (batch.Started()) {
+        MessageBoxA(nullptr, "Uninstall complete.", caption.c_str(), MB_ICONINFORMATION);
+        batch.Run();
+        return;
+    }
+    std::string failure = caption + " was uninstalled, but its files could not be removed.  Please delete the folder \"" +
+                          folder.substr(0, slash) + "\" yourself.";
+    MessageBoxA(nullptr, failure.c_str(), caption.c_str(), MB_ICONWARNING);
 }

@@ -3,27 +3,27 @@
 #include <cstdlib>
 
 #include "base/markup_text.h"
-#include "base/stream.h"
+#include "engine/program_window.h"
 #include "engine/schedule.h"
 #include "engine/settings.h"
+#include "engine/tasks.h"
+#include "engine/update_query.h"
 #include "net/http_client.h"
+#include "ui/timer.h"
 
 TPellarGlobals* UpdateEngine = nullptr;
 
 namespace {
 
-const unsigned kLogTrimIntervalMs = 43200000;  // 12 hours
-
 // The engine's stand-in front end while none is registered: the uninstaller and a second start.
-class TNoFrontEnd : public TFrontEnd {
+class NoFrontEnd : public FrontEnd {
 public:
-    bool IsWindowProgram() const override { return false; }
     void SetIPMode(bool) override {}
     TUpdateItem* FindItem(const std::string&, bool) override { return nullptr; }
     ui::Timer& RetryTimer() override { return retryTimer_; }
 
 private:
-    ui::Timer retryTimer_{60000, false};
+    ui::Timer retryTimer_{kRetryIntervalMs, false};
 };
 
 std::string ExecutableFolder() {
@@ -44,60 +44,41 @@ std::string WindowsUserName() {
     return name;
 }
 
-ui::Registry& Settings() { return GlobalSettings->Registry; }
-
-int ReadIntegerOr(const char* name, int fallback) {
-    return Settings().DataType(name) == REG_DWORD ? Settings().ReadInteger(name) : fallback;
+SYSTEMTIME LocalTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
 }
 
-bool ReadBoolOr(const char* name, bool fallback) {
-    return Settings().DataType(name) == REG_DWORD ? Settings().ReadBool(name) : fallback;
-}
+TGlobals& Settings() { return *GlobalSettings; }
 
 }  // namespace
 
 TPellarGlobals::TPellarGlobals() : TPellarGlobals(ExecutableFolder(), ProcessArguments()) {}
 
 TPellarGlobals::TPellarGlobals(const std::string& programFolder, const std::vector<std::string>& arguments)
-    : Clock([] {
-          SYSTEMTIME now;
-          GetLocalTime(&now);
-          return now;
-      }),
+    : Clock(LocalTime),
       programFolder_(programFolder),
       arguments_(arguments),
-      noFrontEnd_(std::make_unique<TNoFrontEnd>()) {
-    LoadAdapterLibrary();
-    CreateBatchClient();
-    ScheduleNoticeHour = -1;
-    logTrimTimer_ = std::make_unique<ui::Timer>(kLogTrimIntervalMs, true);
-    logTrimTimer_->OnTimer = [this](ui::Timer&) { TrimLog(); };
-    userName_ = WindowsUserName();
-    OpenLog();
-}
+      userName_(WindowsUserName()),
+      noFrontEnd_(std::make_unique<NoFrontEnd>()),
+      sender_(*this),
+      hostUpdates_(*this),
+      log_(*this) {}
 
 TPellarGlobals::~TPellarGlobals() {
-    logTrimTimer_.reset();
-    DestroyBatchClient();
+    hostUpdates_.DestroyBatchClient();
     frontEnd_ = nullptr;  // the closing line goes to the file only
-    Log("***Logging ending.***");
-    logFile_.Close();
-    if (ipHlpApiModule_) FreeLibrary(ipHlpApiModule_);
+    log_.Close();
 }
 
-void TPellarGlobals::SetFrontEnd(TFrontEnd* frontEnd) { frontEnd_ = frontEnd; }
+void TPellarGlobals::SetFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
 
-TFrontEnd& TPellarGlobals::FrontEnd() { return frontEnd_ ? *frontEnd_ : *noFrontEnd_; }
+FrontEnd& TPellarGlobals::Front() { return frontEnd_ ? *frontEnd_ : *noFrontEnd_; }
 
-void TPellarGlobals::SetCurrentIP(const std::string& ip) {
-    CurrentIP = ip;
-    Log("Current IP address found, using " + EscapeMarkup(ip) + " for updates.");
-    std::vector<std::string> local = GetAdapterIPs(false);
-    bool internal = false;
-    for (const std::string& address : local) internal = internal || address == ip;
-    TFrontEnd& front = FrontEnd();
-    if (front.IsWindowProgram()) front.SetTrayHint("Orvane Pellar " + std::string(VersionString) + ": " + ip);
-    front.SetIPMode(internal);
+void TPellarGlobals::ArmRetry(ui::Timer& timer, int error) {
+    timer.SetInterval(error == ErrScheduleBlocked ? static_cast<unsigned>(MsToTopOfHour()) : kRetryIntervalMs);
+    timer.SetEnabled(true);
 }
 
 int TPellarGlobals::MsToTopOfHour() {
@@ -105,56 +86,97 @@ int TPellarGlobals::MsToTopOfHour() {
     return ::MsToTopOfHour(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
 }
 
+void TPellarGlobals::SetCurrentIP(const std::string& ip) {
+    CurrentIP = ip;
+    Log("Current IP address found, using " + EscapeMarkup(ip) + " for updates.");
+    std::vector<std::string> local = GetAdapterIPs(false);
+    bool internal = false;
+    for (const std::string& address : local) internal = internal || address == ip;
+    FrontEnd& front = Front();
+    front.SetTrayHint(ProgramWindowCaption() + ": " + ip);
+    front.SetIPMode(internal);
+}
+
+std::string TPellarGlobals::AddressForUpdates(const std::string& echoed) {
+    int adapter = GetAdapter();
+    if (adapter == -1) return echoed;
+    std::vector<std::string> local = GetAdapterIPs(false);
+    return adapter < static_cast<int>(local.size()) ? local[adapter] : echoed;
+}
+
+bool TPellarGlobals::TakeEchoedAddress(const std::string& echoed) {
+    if (echoed == CurrentIP) {
+        SetCurrentIP(CurrentIP);  // re-arms the right watcher
+        return false;
+    }
+    SetCurrentIP(AddressForUpdates(echoed));
+    return true;
+}
+
+std::string TPellarGlobals::EchoUrl() { return EchoPageUrl(Settings().GetServerHost()); }
+
+std::string TPellarGlobals::UpdateQuery() {
+    return UpdateQueryHead(Settings().GetServerHost(), Settings().EscapeUrlChars(Settings().GetUsername()),
+                           Settings().EscapeUrlChars(Settings().GetPassword()));
+}
+
+std::string TPellarGlobals::UpdateRequest(const std::string& query) {
+    std::string url = query;
+    int adapter = GetAdapter();
+    if (adapter != -1) {
+        std::vector<std::string> addresses = GetAdapterIPs(false);
+        if (adapter < static_cast<int>(addresses.size())) url += "&ip=" + addresses[adapter];
+    }
+    return Settings().ScrambleRequest(url);
+}
+
+void TPellarGlobals::RunTasks() { ::RunTasks(CurrentIP, Front().RunsEveryTask()); }
+
 std::string TPellarGlobals::GetExternalUpdate() {
-    if (!Settings().ValueExists("ExternalUpdate")) Settings().WriteString("ExternalUpdate", "1800000");
-    return Settings().ReadString("ExternalUpdate");
+    return Settings().ReadNumberText("ExternalUpdate", std::to_string(kDefaultExternalUpdateMs),
+                                     TGlobals::Missing::StoreDefault);
 }
 
 void TPellarGlobals::SetExternalUpdate(const std::string& milliseconds) {
-    Settings().WriteString("ExternalUpdate", milliseconds);
-    FrontEnd().ExternalUpdateChanged(milliseconds);
+    Settings().Registry.WriteString("ExternalUpdate", milliseconds);
+    Front().ExternalUpdateChanged(milliseconds);
 }
 
-int TPellarGlobals::GetPellarHeight() { return ReadIntegerOr("PellarHeight", 0); }
-void TPellarGlobals::SetPellarHeight(int value) { Settings().WriteInteger("PellarHeight", value); }
-int TPellarGlobals::GetPellarLeft() { return ReadIntegerOr("PellarLeft", 0); }
-void TPellarGlobals::SetPellarLeft(int value) { Settings().WriteInteger("PellarLeft", value); }
-int TPellarGlobals::GetPellarTop() { return ReadIntegerOr("PellarTop", 0); }
-void TPellarGlobals::SetPellarTop(int value) { Settings().WriteInteger("PellarTop", value); }
-int TPellarGlobals::GetPellarWidth() { return ReadIntegerOr("PellarWidth", 0); }
-void TPellarGlobals::SetPellarWidth(int value) { Settings().WriteInteger("PellarWidth", value); }
+int TPellarGlobals::GetPellarHeight() { return Settings().ReadNumber("PellarHeight", 0); }
+void TPellarGlobals::SetPellarHeight(int value) { Settings().Registry.WriteInteger("PellarHeight", value); }
+int TPellarGlobals::GetPellarLeft() { return Settings().ReadNumber("PellarLeft", 0); }
+void TPellarGlobals::SetPellarLeft(int value) { Settings().Registry.WriteInteger("PellarLeft", value); }
+int TPellarGlobals::GetPellarTop() { return Settings().ReadNumber("PellarTop", 0); }
+void TPellarGlobals::SetPellarTop(int value) { Settings().Registry.WriteInteger("PellarTop", value); }
+int TPellarGlobals::GetPellarWidth() { return Settings().ReadNumber("PellarWidth", 0); }
+void TPellarGlobals::SetPellarWidth(int value) { Settings().Registry.WriteInteger("PellarWidth", value); }
 
-int TPellarGlobals::GetPellarSplitter() {
-    return Settings().DataType("PellarSplitter") == REG_DWORD ? Settings().ReadInteger("PellarSplitter")
-                                                               : FrontEnd().ConsolePanelHeight();
-}
-void TPellarGlobals::SetPellarSplitter(int value) { Settings().WriteInteger("PellarSplitter", value); }
+int TPellarGlobals::GetPellarSplitter() { return Settings().ReadNumber("PellarSplitter", Front().ConsolePanelHeight()); }
+void TPellarGlobals::SetPellarSplitter(int value) { Settings().Registry.WriteInteger("PellarSplitter", value); }
 
 std::string TPellarGlobals::GetScheduleList() {
-    if (Settings().DataType("ScheduleList") != REG_BINARY) return DefaultSchedule();
-    return ScheduleFromStored(Settings().ReadBinaryData("ScheduleList"));
+    return ScheduleFromStored(Settings().ReadBytes("ScheduleList", DefaultSchedule()));
 }
 void TPellarGlobals::SetScheduleList(const std::string& schedule) {
-    Settings().WriteBinaryData("ScheduleList", schedule);
+    Settings().Registry.WriteBinaryData("ScheduleList", schedule);
 }
 
 bool TPellarGlobals::GetUseScheduleList() {
-    if (!Settings().ValueExists("UseScheduleList")) Settings().WriteBool("UseScheduleList", false);
-    return Settings().ReadBool("UseScheduleList");
+    return Settings().ReadFlag("UseScheduleList", false, TGlobals::Missing::StoreDefault);
 }
-void TPellarGlobals::SetUseScheduleList(bool value) { Settings().WriteBool("UseScheduleList", value); }
+void TPellarGlobals::SetUseScheduleList(bool value) { Settings().Registry.WriteBool("UseScheduleList", value); }
 
-bool TPellarGlobals::GetAllowAutodial() { return ReadBoolOr("AllowAutodial", false); }
-void TPellarGlobals::SetAllowAutodial(bool value) { Settings().WriteBool("AllowAutodial", value); }
+bool TPellarGlobals::GetAllowAutodial() { return Settings().ReadFlag("AllowAutodial", false); }
+void TPellarGlobals::SetAllowAutodial(bool value) { Settings().Registry.WriteBool("AllowAutodial", value); }
 
-bool TPellarGlobals::GetAllowSmoothScrolling() { return ReadBoolOr("AllowSmoothScrolling", true); }
+bool TPellarGlobals::GetAllowSmoothScrolling() { return Settings().ReadFlag("AllowSmoothScrolling", true); }
 void TPellarGlobals::SetAllowSmoothScrolling(bool value) {
-    Settings().WriteBool("AllowSmoothScrolling", value);
-    FrontEnd().SmoothScrollingChanged(value);
+    Settings().Registry.WriteBool("AllowSmoothScrolling", value);
+    Front().SmoothScrollingChanged(value);
 }
 
-bool TPellarGlobals::GetStayOnline() { return ReadBoolOr("StayOnline", false); }
-void TPellarGlobals::SetStayOnline(bool value) { Settings().WriteBool("StayOnline", value); }
+bool TPellarGlobals::GetStayOnline() { return Settings().ReadFlag("StayOnline", false); }
+void TPellarGlobals::SetStayOnline(bool value) { Settings().Registry.WriteBool("StayOnline", value); }
 
 void CreateUpdateEngine() {
     if (!UpdateEngine) UpdateEngine = new TPellarGlobals();

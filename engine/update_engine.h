@@ -1,8 +1,13 @@
 #pragma once
 // The update engine: one process-wide object in every life of the client (window program,
-// service, uninstaller). It owns the batch HTTP client, the log file, the local address list and
-// the log-trim timer, holds the address used for updates, and its SendRequest is the one place
-// where the program starts an HTTP request.
+// service, uninstaller). It holds what its parts share (the address used for updates, the batch
+// in flight, the schedule notice, the clock) and the settings of its own, and is where every
+// operation of its parts is reached:
+//   engine/engine_log.h      the log file and its trim (Log, TrimLog, LogSizeLimit)
+//   engine/adapters.h        the local adapter addresses (GetAdapterIPs, Adapter, ConAdapter)
+//   engine/request_sender.h  the one sender of every request (SendRequest)
+//   engine/host_updates.h    batch updates and their replies (UpdateHosts, BatchClientRequestDone)
+//   engine/tasks.h           the user tasks after the last batch (RunTasks)
 #include <windows.h>
 
 #include <cstdint>
@@ -11,23 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/adapters.h"
+#include "engine/engine_log.h"
 #include "engine/front_end.h"
-#include "engine/log_file.h"
-#include "ui/timer.h"
+#include "engine/host_updates.h"
+#include "engine/intervals.h"
+#include "engine/request_sender.h"
 
 class THttpClient;
-class MemoryStream;
 class TUpdateItem;
+namespace ui {
+class Timer;
+}
 enum class THttpRequest : uint8_t;
 
 // Pseudo error codes that SendRequest hands to a client's request-done handler.
 constexpr int ErrScheduleBlocked = 666;
 constexpr int ErrBadAdapter = 667;
 // The request could not be started (the client raised); it ends in the failure path like any other.
-constexpr int ErrStartFailed = 668;
-
-// The retry after a failed request.
-constexpr unsigned kRetryIntervalMs = 60000;
+constexpr int kErrStartFailed = 668;
 
 class TPellarGlobals {
 public:
@@ -51,44 +58,59 @@ public:
     std::unique_ptr<THttpClient> BatchClient;
 
     // The front end that runs the engine, or none (nullptr).
-    void SetFrontEnd(TFrontEnd* frontEnd);
-    TFrontEnd& FrontEnd();
+    void SetFrontEnd(FrontEnd* frontEnd);
+    FrontEnd& Front();
 
-    // The one sender: starts a GET of the client's URL, or reports through the client's own
-    // request-done handler why not (ErrScheduleBlocked, ErrBadAdapter, a failed start).
-    void SendRequest(THttpClient& client, bool obeySchedule);
-    // The address used for updates: logged, shown, and the front end's watchers switched.
-    void SetCurrentIP(const std::string& ip);
+    // The one sender.
+    void SendRequest(THttpClient& client, bool obeySchedule) { sender_.SendRequest(client, obeySchedule); }
+    // Arms a retry timer after a failed request: 30 seconds past the next full hour when the
+    // schedule blocked it (ErrScheduleBlocked), else in kRetryIntervalMs.
+    void ArmRetry(ui::Timer& timer, int error);
     // Milliseconds until 30 seconds past the next full hour.
     int MsToTopOfHour();
 
+    // The address used for updates: logged, shown, and the front end's watchers switched.
+    void SetCurrentIP(const std::string& ip);
+    // The address that an echoed one stands for: the chosen adapter's (Adapter) when one is
+    // chosen, else the echoed address itself.
+    std::string AddressForUpdates(const std::string& echoed);
+    // A good echo reply. A new address (it differs from CurrentIP) becomes current as
+    // AddressForUpdates gives it, and the answer is true: the hosts need an update. The same
+    // address is set again (logged, the watchers re-armed), and the answer is false.
+    bool TakeEchoedAddress(const std::string& echoed);
+
+    // The address-echo page.
+    std::string EchoUrl();
     // The update query's fixed head: server, user name and escaped password.
     std::string UpdateQuery();
     // The request sent for a query: the chosen adapter's address added when one is set, scrambled.
     std::string UpdateRequest(const std::string& query);
-    // Batch updates of the given rows, last row first, each batch within the bound. A run asked
-    // for while one is active (its waits handle messages) starts when that one has ended.
-    void UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule);
-    bool UpdateRunning() const { return runActive_; }
-    void BatchClientRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error);
-    // The server retired this version: the box, the marker, the service removed, the program ended.
-    void Retire(THttpClient& client);
+
+    // Batch updates.
+    void UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule) {
+        hostUpdates_.UpdateHosts(std::move(items), obeySchedule);
+    }
+    bool UpdateRunning() const { return hostUpdates_.Running(); }
+    void BatchClientRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error) {
+        hostUpdates_.BatchClientRequestDone(sender, requestType, error);
+    }
+    void Retire(THttpClient& client) { hostUpdates_.Retire(client); }
 
     // Log files.
-    void Log(const std::string& message);
-    void TrimLog();
-    int GetLogSizeLimit();
-    void SetLogSizeLimit(int kilobytes);
+    void Log(const std::string& message) { log_.Log(message); }
+    void TrimLog() { log_.TrimLog(); }
+    int GetLogSizeLimit() { return log_.GetLogSizeLimit(); }
+    void SetLogSizeLimit(int kilobytes) { log_.SetLogSizeLimit(kilobytes); }
     // The open log file's path; empty when the program runs without a file log.
-    std::string LogFilePath() const { return logFile_.Path(); }
+    std::string LogFilePath() const { return log_.FilePath(); }
 
     // Local adapter addresses.
-    bool HasAdaptersInfo() const { return getAdaptersInfo_ != nullptr; }
-    std::vector<std::string> GetAdapterIPs(bool verbose);
-    int GetAdapter();
-    void SetAdapter(int index);
-    int GetConAdapter();
-    void SetConAdapter(int index);
+    bool HasAdaptersInfo() const { return adapters_.HasAdaptersInfo(); }
+    std::vector<std::string> GetAdapterIPs(bool verbose) { return adapters_.GetAdapterIPs(verbose); }
+    int GetAdapter() { return adapters_.GetAdapter(); }
+    void SetAdapter(int index) { adapters_.SetAdapter(index); }
+    int GetConAdapter() { return adapters_.GetConAdapter(); }
+    void SetConAdapter(int index) { adapters_.SetConAdapter(index); }
 
     // User tasks after the last batch of a run.
     void RunTasks();
@@ -124,41 +146,16 @@ public:
     const std::string& UserName() const { return userName_; }
 
 private:
-    using GetAdaptersInfoFunc = DWORD(WINAPI*)(void* adapterInfo, ULONG* size);
-
-    void LoadAdapterLibrary();
-    void CreateBatchClient();
-    void DestroyBatchClient();
-    void OpenLog();
-    void WriteLogLine(const std::string& message);
-    int ReadIndexSetting(const char* name);
-    bool ScheduleBlocks(THttpClient& client);
-    bool BindLocalAddress(THttpClient& client);
-    void StartRequest(THttpClient& client);
-    void RunBatches(std::vector<TUpdateItem*>& items, bool obeySchedule);
-    bool BatchClientBusy() const;
-    // Walks a good batch reply; false when a row failed (its line unreadable, or no line for it).
-    bool HandleBatchReply(std::vector<TUpdateItem*>& failedRows);
-    void FailBatch(const std::vector<TUpdateItem*>& rows, int error);
-    TUpdateItem* FindReplyRow(const std::string& name);
-
     std::string programFolder_;
     std::vector<std::string> arguments_;
     std::string userName_;
-    TFrontEnd* frontEnd_ = nullptr;
-    std::unique_ptr<TFrontEnd> noFrontEnd_;
-    TLogFile logFile_;
-    std::unique_ptr<MemoryStream> batchStream_;
-    // Set by Retire: the batch reply handler stops at once.
-    bool retired_ = false;
-    std::unique_ptr<ui::Timer> logTrimTimer_;
-    HMODULE ipHlpApiModule_ = nullptr;
-    GetAdaptersInfoFunc getAdaptersInfo_ = nullptr;
-    // A run of UpdateHosts is active; a run asked for meanwhile waits here until it ends.
-    bool runActive_ = false;
-    bool runPending_ = false;
-    std::vector<TUpdateItem*> pendingItems_;
-    bool pendingObeySchedule_ = false;
+    FrontEnd* frontEnd_ = nullptr;
+    std::unique_ptr<FrontEnd> noFrontEnd_;
+    // The parts, in the order the engine starts them.
+    Adapters adapters_;
+    RequestSender sender_;
+    HostUpdates hostUpdates_;
+    EngineLog log_;
 };
 
 // The process-wide engine, created after the settings store and freed before it.

@@ -50,10 +50,10 @@ void TUpdateItem::CancelRequest() {
 }
 
 void TUpdateItem::LogReply(int code) {
-    TReplyText text = ReplyText(code, Name, kRetryIntervalMs / 1000);
+    ReplyText text = ReplyTextFor(code, Name, kRetryIntervalMs / 1000);
     if (!text.Logged) return;
     UpdateEngine->Log(text.Line);
-    UpdateEngine->FrontEnd().SetItemIcon(*this, text.Icon);
+    UpdateEngine->Front().SetItemIcon(*this, text.Icon);
 }
 
 void TUpdateItem::UpdateNow() {
@@ -64,7 +64,7 @@ void TUpdateItem::UpdateNow() {
     Client->OnRequestDone = [this](THttpClient& sender, THttpRequest type, uint16_t error) {
         ClientRequestDone(sender, type, error);
     };
-    TFrontEnd& front = UpdateEngine->FrontEnd();
+    FrontEnd& front = UpdateEngine->Front();
     front.SetItemIcon(*this, kIconRequestRunning);
     UpdateEngine->Log((IsGroup ? "Updating group: " : "Updating host: ") + EscapeMarkup(Name));
     replyStream_ = std::make_unique<MemoryStream>();
@@ -88,18 +88,15 @@ void TUpdateItem::ClientRequestDone(THttpClient& sender, THttpRequest, uint16_t 
         }
         if (code == -1) failure = 1;
     }
-    TFrontEnd& front = UpdateEngine->FrontEnd();
-    if (failure != 0 && front.IsWindowProgram()) {
-        ui::Timer& retry = front.RetryTimer();
+    FrontEnd& front = UpdateEngine->Front();
+    if (failure != 0) {
+        UpdateEngine->ArmRetry(front.RetryTimer(), failure);
         if (failure == ErrScheduleBlocked) {
-            retry.SetInterval(UpdateEngine->MsToTopOfHour());
             front.SetItemIcon(*this, kIconScheduleBlocked);
         } else {
-            retry.SetInterval(kRetryIntervalMs);
             front.SetItemIcon(*this, kIconUnavailable);
             UpdateEngine->Log(EscapeMarkup(Name) + ServerUnavailableText(kRetryIntervalMs / 1000));
         }
-        retry.SetEnabled(true);
     }
     sender.ReceiveStream = nullptr;
     replyStream_.reset();

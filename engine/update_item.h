@@ -1,6 +1,7 @@
 #pragma once
 // One host or group of the account, as a row of the window's host list or an item of the service's
-// list. A row owns an HTTP client of its own only while a single-row update is in flight.
+// list. In the window the list row owns its item (a row's data); in the service its list does. An
+// item owns an HTTP client of its own only while a single-row update is in flight.
 #include <windows.h>
 
 #include <cstdint>
@@ -8,14 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "ui/list_item_data.h"
+
 class THttpClient;
 class MemoryStream;
 enum class THttpRequest : uint8_t;
+namespace ui {
+class ListItem;
+}
 
-class TUpdateItem {
+class TUpdateItem : public ui::ListItemData {
 public:
     TUpdateItem();
-    virtual ~TUpdateItem();
+    ~TUpdateItem() override;
     TUpdateItem(const TUpdateItem&) = delete;
     TUpdateItem& operator=(const TUpdateItem&) = delete;
 
@@ -24,7 +30,7 @@ public:
     bool IsGroup = false;  // sent as "g[]", else as "h[]"
     std::string Name;      // exactly as the host list holds it: sent and matched so
     std::vector<std::string> Hosts;
-    void* ListItem = nullptr;  // the window's list row that shows this item (none in the service)
+    ui::ListItem* ListItem = nullptr;  // the window's list row that shows this item (none in the service)
     bool Checked = false;
 
     // Single-row update (window program); nothing while one is in flight.

@@ -7,6 +7,12 @@ std::string UpdateQueryHead(std::string_view server, std::string_view escapedUse
     return url;
 }
 
+std::string EchoPageUrl(std::string_view server) {
+    std::string url = "http://";
+    url.append(server).append(":8245/ip.php");
+    return url;
+}
+
 std::string RowParameter(bool isGroup, std::string_view name) {
     std::string parameter = isGroup ? "&g[]=" : "&h[]=";
     parameter.append(name);

@@ -1,6 +1,6 @@
 #pragma once
-// The update request before scrambling, the batch bound, and the check of an address-echo reply,
-// with no Windows header.
+// The update request before scrambling, the batch bound, the address-echo page and the check of
+// its reply, with no Windows header.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +12,8 @@ constexpr size_t kBatchBound = 1999;
 // password. Both go through EscapeUrlChars: a name holding "&", "=", "+" or "%" would otherwise
 // change the request.
 std::string UpdateQueryHead(std::string_view server, std::string_view escapedUser, std::string_view escapedPassword);
+// The address-echo page: "http://" + server + ":8245/ip.php".
+std::string EchoPageUrl(std::string_view server);
 // "&g[]=" + name for a group, "&h[]=" + name for a host.
 std::string RowParameter(bool isGroup, std::string_view name);
 // True while the base64 length of url + "&h[]=" + name stays within the batch bound (the measure

@@ -157,6 +157,11 @@ void THttpClient::SetState(THttpClientState state) {
     Post(WM_HTTP_CLIENT_DONE, lastToken_);
 }
 
+void THttpClient::PostRequestDone(THttpRequest kind, uint16_t error) {
+    doneNotices_.push_back({++lastToken_, kind, error});
+    Post(WM_HTTP_CLIENT_DONE, lastToken_);
+}
+
 void THttpClient::PostSetReady() {
     if (readyToken_ != 0) return;
     readyToken_ = ++lastToken_;

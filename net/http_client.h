@@ -128,6 +128,10 @@ public:
     // Ends the running request at once: OnRequestDone follows with kHttpErrAborted. On an idle
     // client it only closes a connection that is still open.
     void Abort();
+    // Reports the end of a request that its caller refused to start: OnRequestDone follows from
+    // the message loop with this kind and error, as for a request that ran, so that its handler
+    // may free or restart this client.
+    void PostRequestDone(THttpRequest kind, uint16_t error);
 
     TNotifyEvent OnSessionConnected;
     TNotifyEvent OnHeaderData;  // after each received header line

@@ -2,17 +2,19 @@
 
 #include <cstdlib>
 
+#include "base/markup_text.h"
 #include "base/stream.h"
 #include "engine/front_end.h"
+#include "engine/intervals.h"
+#include "engine/keep_alive.h"
 #include "engine/program_window.h"
+#include "engine/request_sender.h"
 #include "engine/settings.h"
+#include "engine/stored_hosts.h"
 #include "engine/update_engine.h"
 #include "engine/update_item.h"
 #include "engine/update_query.h"
 #include "net/http_client.h"
-#include "service/keep_alive.h"
-#include "service/service_timing.h"
-#include "service/stored_hosts.h"
 #include "ui/application.h"
 
 TOrvanePellarService* OrvanePellarService = nullptr;
@@ -28,22 +30,24 @@ void WINAPI ServiceControlHandler(DWORD code) {
     if (OrvanePellarService) OrvanePellarService->Controller(code);
 }
 
-bool ClientBusy(const THttpClient& client) { return client.State() != hcsIdle || client.ReceiveStream; }
+// The service shows no box: an error that reaches the message loop is logged, and it runs on.
+void LogError(const std::exception& error) {
+    UpdateEngine->Log("<img index=2> Unexpected error: " + EscapeMarkup(error.what()));
+}
 
 }  // namespace
 
 // What the engine calls back into while the service runs.
-class TServiceFrontEnd : public TFrontEnd {
+class ServiceFrontEnd : public FrontEnd {
 public:
-    explicit TServiceFrontEnd(TOrvanePellarService& service) : service_(service) {}
+    explicit ServiceFrontEnd(TOrvanePellarService& service) : service_(service) {}
 
-    bool IsWindowProgram() const override { return false; }
     void SetIPMode(bool internal) override { service_.SetIPMode(internal); }
     TUpdateItem* FindItem(const std::string& name, bool isGroup) override {
         return service_.FindUpdateItem(name, isGroup);
     }
     ui::Timer& RetryTimer() override { return service_.UpdateAllTimer; }
-    bool Stopping() override { return service_.Stopping || TFrontEnd::Stopping(); }
+    bool Stopping() override { return service_.Stopping || FrontEnd::Stopping(); }
     void ProcessMessages() override { ServiceProcessMessages(); }
 
 private:
@@ -83,15 +87,18 @@ TOrvanePellarService::TOrvanePellarService()
     OnStop = [this](ui::Service& sender, bool& stopped) { ServiceStop(sender, stopped); };
 
     Stopping = false;
-    // A retired version keeps the designed interval until the watcher's first tick reads the setting.
+    // A retired version keeps its first interval until the watcher's first tick reads the setting.
     if (!GlobalSettings->Registry.ValueExists(std::string("Expired") + VersionString))
         ExternalIPWatcher.SetInterval(ExternalUpdateInterval(UpdateEngine->GetExternalUpdate()));
 
-    frontEnd_ = std::make_unique<TServiceFrontEnd>(*this);
+    frontEnd_ = std::make_unique<ServiceFrontEnd>(*this);
     UpdateEngine->SetFrontEnd(frontEnd_.get());
+    previousOnException_ = ui::Application::Get().OnException;
+    ui::Application::Get().OnException = LogError;
 }
 
 TOrvanePellarService::~TOrvanePellarService() {
+    ui::Application::Get().OnException = previousOnException_;
     UpdateEngine->SetFrontEnd(nullptr);
     ClearHostItems();
     // A request still in flight ends before the stream that it writes to.
@@ -134,15 +141,16 @@ void TOrvanePellarService::SetIPMode(bool internal) {
 }
 
 void TOrvanePellarService::CheckRemoteIP() {
-    while (ClientBusy(*IPGrabber)) {
-        ServiceProcessMessages();
-        Sleep(100);
-        if (Stopping) return;
+    if (ClientBusy(*IPGrabber)) {
+        ui::PollOptions options;
+        options.Pump = ServiceProcessMessages;
+        options.GiveUp = [this] { return Stopping.load(); };
+        if (!ui::PollWithMessages([this] { return !ClientBusy(*IPGrabber); }, options) || Stopping) return;
     }
     UpdateEngine->Log("Checking Remote IP Address.");
     grabberStream_ = std::make_unique<MemoryStream>();
     IPGrabber->ReceiveStream = grabberStream_.get();
-    IPGrabber->URL = "http://" + GlobalSettings->GetServerHost() + ":8245/ip.php";
+    IPGrabber->URL = UpdateEngine->EchoUrl();
     UpdateEngine->SendRequest(*IPGrabber, true);
 }
 
@@ -151,34 +159,18 @@ void TOrvanePellarService::IPGrabberRequestDone(THttpClient& sender, THttpReques
     if (error == 0 && grabberStream_) address = EchoedAddress(sender.StatusCode(), grabberStream_->Data());
     if (address) {
         RetryGrabberTimer.SetEnabled(false);
-        GoodEcho(*address);
+        if (UpdateEngine->TakeEchoedAddress(*address)) UpdateAllTimer.SetEnabled(true);
     } else {
-        if (error == ErrScheduleBlocked) {
-            RetryGrabberTimer.SetInterval(UpdateEngine->MsToTopOfHour());
-        } else {
-            RetryGrabberTimer.SetInterval(60000);
+        // A short or unreadable body is a failure too, though the transfer reported none.
+        int failure = error != 0 ? error : 1;
+        UpdateEngine->ArmRetry(RetryGrabberTimer, failure);
+        if (failure != ErrScheduleBlocked)
             UpdateEngine->Log("Error connecting to server to check IP address.  Will retry in " +
                               std::to_string(RetryGrabberTimer.Interval() / 1000) + " seconds.");
-        }
-        RetryGrabberTimer.SetEnabled(true);
     }
     // An idle client without a stream is what the waits for it look for.
     sender.ReceiveStream = nullptr;
     grabberStream_.reset();
-}
-
-void TOrvanePellarService::GoodEcho(const std::string& address) {
-    if (address == UpdateEngine->CurrentIP) {
-        UpdateEngine->SetCurrentIP(UpdateEngine->CurrentIP);  // re-arms the right watcher
-        return;
-    }
-    int adapter = UpdateEngine->GetAdapter();
-    std::vector<std::string> local = UpdateEngine->GetAdapterIPs(false);
-    if (adapter >= 0 && adapter < static_cast<int>(local.size()))
-        UpdateEngine->SetCurrentIP(local[adapter]);
-    else
-        UpdateEngine->SetCurrentIP(address);
-    UpdateAllTimer.SetEnabled(true);
 }
 
 void TOrvanePellarService::RetryGrabberTimerTimer(ui::Timer&) {
@@ -233,7 +225,7 @@ void TOrvanePellarService::StayOnlineClientRequestDone(THttpClient& sender, THtt
     stayOnlineStream_.reset();
 }
 
-std::string TOrvanePellarService::ReadStoredHosts() { return GlobalSettings->Registry.ReadString("Hosts"); }
+std::string TOrvanePellarService::ReadStoredHosts() { return GlobalSettings->ReadText("Hosts", ""); }
 
 void TOrvanePellarService::ClearHostItems() {
     while (!HostItems.empty()) HostItems.pop_back();
@@ -256,7 +248,7 @@ TUpdateItem* TOrvanePellarService::FindUpdateItem(const std::string& name, bool 
 
 void TOrvanePellarService::ReadCheckedList(std::vector<std::string>* list) {
     if (!list) return;
-    *list = SplitCheckedNames(GlobalSettings->Registry.ReadString("Checked"));
+    *list = SplitCheckedNames(GlobalSettings->ReadText("Checked", ""));
 }
 
 void TOrvanePellarService::ApplyCheckedList() {

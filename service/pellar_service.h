@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/intervals.h"
 #include "ui/hidden_window.h"
 #include "ui/service_application.h"
 #include "ui/timer.h"
@@ -17,19 +20,20 @@
 class THttpClient;
 class MemoryStream;
 class TUpdateItem;
-class TServiceFrontEnd;
+class ServiceFrontEnd;
 enum class THttpRequest : uint8_t;
 
 class TOrvanePellarService : public ui::Service {
 public:
-    // ServiceCreate: on the main thread, which serves every timer and client below.
+    // ServiceCreate: on the main thread, which serves every timer and client below. While the
+    // object lives, an error that reaches the message loop is logged, never shown in a box.
     TOrvanePellarService();
     // ServiceDestroy.
     ~TOrvanePellarService() override;
 
-    // Components, with their designed values.
+    // Components, with their first values.
     std::unique_ptr<THttpClient> IPGrabber;   // address echo: agent "Pellar Service v2.1.3"
-    ui::Timer RetryGrabberTimer{60000, true};  // retries the address check
+    ui::Timer RetryGrabberTimer{kRetryIntervalMs, true};  // retries the address check
     ui::Timer IPWatcher{5000, false};          // internal mode: is the address still local?
     ui::Timer ExternalIPWatcher{300000, false};  // router mode: re-check every ExternalUpdate ms
     ui::Timer UpdateAllTimer{100, false};        // batch update of the ticked items
@@ -70,12 +74,12 @@ private:
     void StayOnlineTimerTimer(ui::Timer& sender);
     void StayOnlineClientRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error);
 
-    void GoodEcho(const std::string& address);
     LRESULT MainThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<MemoryStream> grabberStream_;
     std::unique_ptr<MemoryStream> stayOnlineStream_;
-    std::unique_ptr<TServiceFrontEnd> frontEnd_;
+    std::unique_ptr<ServiceFrontEnd> frontEnd_;
+    std::function<void(const std::exception&)> previousOnException_;
     // Owned by the main thread: the start event posts the first address check to it, so that
     // the echo client and the timers are only touched by the thread that owns their windows.
     ui::HiddenWindow mainThread_;

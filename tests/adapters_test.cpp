@@ -1,5 +1,6 @@
-// Local adapter addresses from the project's stand-in IP helper library (loaded in place of the
-// system's with WINEDLLOVERRIDES=iphlpapi=n), scripted through the environment.
+// Local adapter addresses from the project's stand-in IP helper library (loaded from its own folder
+// in place of the system's), scripted through the environment; and a library of that name planted
+// beside a program, which must never be loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,12 +11,15 @@
 namespace {
 
 using test_support::EngineFixture;
+using test_support::ReadFileText;
+using test_support::ThisFolder;
 using Strings = std::vector<std::string>;
 
 class Adapters : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        stubAdapters_ = true;
         Script("", "");
     }
     void TearDown() override {
@@ -98,6 +102,30 @@ TEST_F(Adapters, StoredIndexesThatNameNoAddressFallBackToMinusOne) {
             EXPECT_EQ(Settings().ReadInteger(s.name), v.read) << s.name << " " << v.stored;
         }
     }
+}
+
+TEST_F(Adapters, ALibraryPlantedBesideTheProgramIsNeverLoaded) {
+    // A program in a folder of its own, with the stand-in beside it under the system library's name.
+    std::string folder = test_support::FreshFolder("planted_iphlpapi") + "\\";
+    ASSERT_TRUE(CopyFileA((ThisFolder() + "adapter_list.exe").c_str(), (folder + "adapter_list.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((test_support::StubAdaptersFolder() + "\\iphlpapi.dll").c_str(),
+                          (folder + "iphlpapi.dll").c_str(), FALSE));
+    Script("Planted=127.0.9.9", "");
+    auto run = [&](const std::string& arguments) {
+        std::string output = folder + "out.txt";
+        DeleteFileA(output.c_str());
+        HANDLE process = test_support::StartProgram("\"" + folder + "adapter_list.exe\" \"" + output + "\" " + arguments, folder);
+        EXPECT_EQ(test_support::WaitProgram(process, 30000), 0u) << arguments;
+        if (process) CloseHandle(process);
+        return ReadFileText(output);
+    };
+    // A load by name finds the planted library: the plant is one that would work ...
+    std::string byName = run("--by-name");
+    // ... but the engine's list never comes from it.
+    std::string listed = run("");
+    EXPECT_EQ(byName, folder + "iphlpapi.dll\r\n");
+    EXPECT_EQ(listed.find("127.0.9.9"), std::string::npos) << listed;
+    test_support::RemoveTree(folder.substr(0, folder.size() - 1));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // A settings store on a test key, an update engine in a fresh program folder, and a front end that
-// records what the engine asks of it.
+// records what the engine asks of it. Tests of the local addresses start the engine with the
+// project's stand-in IP helper library (tests/helpers/stub_iphlpapi.cpp, in the "stubnet" folder
+// beside the tests), scripted through the environment.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "engine/update_item.h"
 #include "engine_test_support.h"
 #include "ui/hidden_window.h"
+#include "ui/system_library.h"
 #include "ui/timer.h"
 
 namespace test_support {
@@ -27,9 +30,13 @@ inline std::string EngineTestKey() {
     return "Software\\Halvorn\\PellarTest-" + name.substr(0, name.find('.'));
 }
 
-class TRecordingFrontEnd : public TFrontEnd {
+// The folder of the stand-in IP helper library.
+inline std::string StubAdaptersFolder() { return ThisFolder() + "stubnet"; }
+
+// As the window program (windowProgram) or the service would answer the engine.
+class RecordingFrontEnd : public FrontEnd {
 public:
-    explicit TRecordingFrontEnd(bool windowProgram)
+    explicit RecordingFrontEnd(bool windowProgram)
         : windowProgram_(windowProgram), itemDoneWindow_([this](UINT msg, WPARAM wParam, LPARAM lParam) {
               if (msg != WM_ITEMDONE) return itemDoneWindow_.Default(msg, wParam, lParam);
               // As the window program does: only a row that is still alive is touched.
@@ -38,22 +45,28 @@ public:
               return LRESULT{0};
           }) {}
 
-    bool IsWindowProgram() const override { return windowProgram_; }
     void AddLogLine(const std::string& message) override { Lines.push_back(message); }
     void RequestStarting() override { ++RequestsStarted; }
     void RequestFinished() override { ++RequestsFinished; }
-    void SetTrayHint(const std::string& hint) override { TrayHint = hint; }
+    // The service has no tray icon.
+    void SetTrayHint(const std::string& hint) override {
+        if (windowProgram_) TrayHint = hint;
+    }
     void SetIPMode(bool internal) override { IPModes.push_back(internal); }
-    void SetItemIcon(TUpdateItem& item, int icon) override { Icons[&item] = icon; }
+    // The service has no rows to show.
+    void SetItemIcon(TUpdateItem& item, int icon) override {
+        if (windowProgram_) Icons[&item] = icon;
+    }
     TUpdateItem* FindItem(const std::string& name, bool isGroup) override {
         for (TUpdateItem* item : Items)
             if (item->Name == name && item->IsGroup == isGroup) return item;
         return nullptr;
     }
     ui::Timer& RetryTimer() override { return Retry; }
-    bool Stopping() override { return StopWaiting || TFrontEnd::Stopping(); }
+    bool RunsEveryTask() const override { return windowProgram_; }
+    bool Stopping() override { return StopWaiting || FrontEnd::Stopping(); }
     void ProcessMessages() override {
-        TFrontEnd::ProcessMessages();
+        FrontEnd::ProcessMessages();
         if (WhileWaiting) WhileWaiting();
     }
     HWND ItemDoneWindow() override { return itemDoneWindow_.Handle(); }
@@ -106,8 +119,11 @@ protected:
     // The engine of a program started with these arguments, run by a recording front end.
     TPellarGlobals& StartEngine(std::vector<std::string> arguments = {}, bool windowProgram = true) {
         FreeUpdateEngine();
+        // Only the engine's own load of the IP helper library goes to the stand-in's folder.
+        if (stubAdapters_) ui::SetSystemLibraryFolderForTests(StubAdaptersFolder());
         UpdateEngine = new TPellarGlobals(folder_, arguments);
-        front_ = std::make_unique<TRecordingFrontEnd>(windowProgram);
+        ui::SetSystemLibraryFolderForTests("");
+        front_ = std::make_unique<RecordingFrontEnd>(windowProgram);
         UpdateEngine->SetFrontEnd(front_.get());
         return *UpdateEngine;
     }
@@ -116,7 +132,9 @@ protected:
     ui::Registry& Settings() { return GlobalSettings->Registry; }
 
     std::string folder_;
-    std::unique_ptr<TRecordingFrontEnd> front_;
+    std::unique_ptr<RecordingFrontEnd> front_;
+    // The engine loads the stand-in IP helper library in place of the system's.
+    bool stubAdapters_ = false;
 };
 
 }  // namespace test_support

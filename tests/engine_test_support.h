@@ -2,6 +2,7 @@
 // Small helpers shared by the engine's Windows tests: files, folders, waiting with the message
 // loop running, and the helper programs built beside the tests.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <deque>
@@ -109,6 +110,20 @@ inline DWORD WaitProgram(HANDLE process, DWORD timeoutMs) {
     WaitForSingleObject(process, timeoutMs);
     GetExitCodeProcess(process, &code);
     return code;
+}
+
+// True while a process runs whose program file is named `name` (in any folder): a test that shows
+// that something does not happen waits for the processes that could have done it to end.
+inline bool ProcessRunning(const std::string& name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+        found = lstrcmpiA(entry.szExeFile, name.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 inline std::string WindowsUser() {

@@ -17,8 +17,10 @@
 #include "engine/request_codec.h"
 #include "engine/update_query.h"
 #include "engine_fixture.h"
+#include "engine/request_sender.h"
 #include "net/http_client.h"
 #include "server_record.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ class EngineUpdates : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        stubAdapters_ = true;
         CoInitialize(nullptr);
         Settings().WriteString("ServerHost", "127.0.0.1");
         GlobalSettings->SetUsername(kUser);
@@ -187,7 +190,7 @@ TEST_F(EngineUpdates, EveryReplyCodeBecomesItsLogLineAndIcon) {
     Configure({"", codes + "}"});
     UpdateAndWait(AllItems());
     for (size_t i = 0; i < table.size(); ++i) {
-        TReplyText expected = ReplyText(table[i], items_[i]->Name, 60);
+        ReplyText expected = ReplyTextFor(table[i], items_[i]->Name, 60);
         EXPECT_TRUE(front_->Logged(expected.Line)) << expected.Line;
         EXPECT_EQ(Icon(*items_[i]), expected.Icon) << table[i];
     }
@@ -326,7 +329,8 @@ TEST_F(EngineUpdates, BoundLocalAddress) {
         client.URL = "http://127.0.0.1:8245/ip.php";
         client.OnRequestDone = [&](THttpClient&, THttpRequest, uint16_t error) { reported = error; };
         engine.SendRequest(client, true);
-        EXPECT_EQ(reported, ErrBadAdapter) << "reported before SendRequest returns";
+        EXPECT_TRUE(PumpUntil([&] { return reported != 0; }));
+        EXPECT_EQ(reported, ErrBadAdapter);
         UpdateNowAndWait(home);
         EXPECT_EQ(Icon(home), 2);
         EXPECT_TRUE(front_->Logged("home.example.org: Server unavailable, will retry in 60 seconds."));
@@ -351,6 +355,52 @@ TEST_F(EngineUpdates, ARequestThatCannotStartFailsAndRetries) {
     engine.SetConAdapter(-1);
     UpdateAndWait(AllItems());
     EXPECT_EQ(Updates().size(), 1u);
+}
+
+// The sender's refusals (a blocked hour, an unusable bound address, a start that fails) reach the
+// client's handler as the end of a real request does: later, from the message loop, so that the
+// handler may send again on its client, or free it.
+TEST_F(EngineUpdates, RefusalsArriveFromTheMessageLoop) {
+    TPellarGlobals& engine = StartEngine();
+    struct Case {
+        const char* label;
+        bool blockEveryHour;
+        int conAdapter;
+        int error;
+    } cases[] = {
+        {"blocked hour", true, -1, ErrScheduleBlocked},
+        {"unusable address", false, 1, ErrBadAdapter},    // 127.0.0.1
+        {"start that fails", false, 3, kErrStartFailed},  // "not-an-address"
+    };
+    engine.SetScheduleList(std::string(200, '\0'));
+    for (const Case& c : cases) {
+        engine.SetUseScheduleList(c.blockEveryHour);
+        engine.SetConAdapter(c.conAdapter);
+        auto client = std::make_unique<THttpClient>();
+        client->URL = "http://127.0.0.1:8245/ip.php";
+        bool sending = false;
+        int insideSend = 0;
+        std::vector<int> errors;
+        client->OnRequestDone = [&](THttpClient& sender, THttpRequest, uint16_t error) {
+            insideSend += sending ? 1 : 0;
+            errors.push_back(error);
+            if (errors.size() == 1) {
+                sending = true;
+                engine.SendRequest(sender, true);  // the same client, again
+                sending = false;
+            } else {
+                client.reset();  // freed in its own handler
+            }
+        };
+        sending = true;
+        engine.SendRequest(*client, true);
+        sending = false;
+        EXPECT_TRUE(errors.empty()) << c.label << ": not before SendRequest returns";
+        EXPECT_TRUE(PumpUntil([&] { return !client; })) << c.label;
+        EXPECT_EQ(errors, (std::vector<int>{c.error, c.error})) << c.label;
+        EXPECT_EQ(insideSend, 0) << c.label;
+    }
+    EXPECT_TRUE(Updates().empty());
 }
 
 std::string Environment(const char* name) {
@@ -403,7 +453,7 @@ TEST_F(EngineUpdates, TasksRunAfterTheLastBatchWithTheAddressThenOnceExits) {
     SetEnvironmentVariableA("PELLAR_RECORDER_FILE", record.c_str());
     ui::Registry task(HKEY_CURRENT_USER);
     task.OpenKey(test_support::EngineTestKey() + "\\Tasks\\0", true);
-    task.WriteString("Command", "\"" + test_support::ThisFolder() + "..\\recorder.exe\" ip=%IP");
+    task.WriteString("Command", "\"" + test_support::ThisFolder() + "recorder.exe\" ip=%IP");
     task.WriteString("RunHow", "Open");
     task.WriteBool("Checked", true);
     task.WriteBool("RunAsService", false);
@@ -441,6 +491,34 @@ TEST_F(EngineUpdates, ARunAskedForDuringARunFollowsIt) {
     EXPECT_EQ(updates[0].Field("query"), Query("&h[]=b"));
     EXPECT_EQ(updates[1].Field("query"), Query("&h[]=" + a.Name));
     EXPECT_EQ(updates[2].Field("query"), Query("&h[]=c")) << "the later run, after the first";
+}
+
+// A run lasts until the reply of its last batch has been handled: a run asked for while that reply
+// is on its way waits for it, and the reply is judged against its own run's rows.
+TEST_F(EngineUpdates, ARunAskedForWhileTheLastReplyIsOnItsWayFollowsIt) {
+    StartEngine();
+    TUpdateItem& a = AddItem("a");
+    TUpdateItem& c = AddItem("c");
+    // a's line is unreadable, so its run fails; every reply takes a second.
+    Configure({"", R"({"a": "x", "c": 1})", R"({"/pellarupdate.php": {"delay": 1}})"});
+    bool asked = false;
+    ui::Timer later(50, true);
+    later.OnTimer = [&](ui::Timer& timer) {
+        if (!ClientBusy(*UpdateEngine->BatchClient)) return;  // a's request is not out yet
+        timer.SetEnabled(false);
+        asked = true;
+        UpdateEngine->UpdateHosts({&c}, true);
+    };
+    UpdateEngine->UpdateHosts({&a}, true);
+    EXPECT_TRUE(PumpUntil([&] { return asked && !UpdateEngine->UpdateRunning() && BatchIdle(); }, 20000));
+    std::vector<ServerRequest> updates = Updates();
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].Field("query"), Query("&h[]=a"));
+    EXPECT_EQ(updates[1].Field("query"), Query("&h[]=c")) << "the later run is sent after the first one's reply";
+    EXPECT_EQ(Icon(a), 2);
+    EXPECT_EQ(Icon(c), 3);
+    EXPECT_TRUE(front_->Logged("<img index=3> c: DNS update successful."));
+    EXPECT_TRUE(front_->Retry.Enabled()) << "a's failure is retried";
 }
 
 TEST_F(EngineUpdates, DialUpGuardRenamesAroundTheStartAndRestoresTheKey) {
@@ -510,7 +588,7 @@ TEST_F(EngineUpdates, RetirementStopsAndRemovesTheServiceAndEnds) {
         TPellarGlobals& engine = StartEngine({}, window);
         items_.clear();
         front_->Items.clear();
-        ASSERT_TRUE(GlobalSettings->InstallService("\"" + test_support::ThisFolder() + "..\\test_service.exe\""));
+        ASSERT_TRUE(GlobalSettings->InstallService("\"" + test_support::ThisFolder() + "test_service.exe\""));
         ASSERT_TRUE(GlobalSettings->StartService());
         ASSERT_TRUE(PumpUntil([] { return GlobalSettings->ServiceRunning(); }, 10000));
         AddItem("z" + std::string(1409, 'z'));  // left for a second batch, which never goes out

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@ class ServiceTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        stubAdapters_ = true;
         SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "lan=127.0.0.5;wan=127.0.0.6");
         Settings().WriteString("ServerHost", "127.0.0.1");
         GlobalSettings->SetUsername("svc@example.org");
@@ -213,12 +215,14 @@ TEST_F(ServiceTest, TheHostListIsReadFromTheRegistryAtEachBatch) {
     EXPECT_EQ(service_->FindUpdateItem("office", false), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return BatchIdle(); }, 10000));
 
-    // Nothing ticked: the items are built, nothing is sent.
+    // Nothing ticked: the items are built, nothing is sent. A run ends when its last reply has been
+    // handled, so a request, had there been one, would be on the record by the time it returns.
     Settings().WriteString("Checked", "");
     size_t updates = NewRequests("/pellarupdate.php").size();
     Fire(service_->UpdateAllTimer);
     EXPECT_EQ(service_->HostItems.size(), 3u);
-    EXPECT_FALSE(PumpUntil([&] { return NewRequests("/pellarupdate.php").size() > updates; }, 1000));
+    EXPECT_FALSE(UpdateEngine->UpdateRunning());
+    EXPECT_EQ(NewRequests("/pellarupdate.php").size(), updates);
 
     // A missing host list: no items.
     Settings().DeleteValue("Hosts");
@@ -258,16 +262,15 @@ TEST_F(ServiceTest, ABusyBatchDefersTheRebuildInFiveSecondSteps) {
 TEST_F(ServiceTest, AStopEndsTheWaitForABusyEchoClientWithoutSending) {
     Configure("", ", \"replies\": {\"/ip.php\": {\"delay\": 3}}");
     service_->CheckRemoteIP();  // in flight for three seconds
-    std::thread stopper([&] {
-        Sleep(300);
+    // The stop comes while the second check waits for the first one's reply.
+    ui::Timer stop(1, true);
+    stop.OnTimer = [&](ui::Timer& timer) {
+        timer.SetEnabled(false);
         service_->Stopping = true;
-    });
-    DWORD start = GetTickCount();
+    };
     service_->CheckRemoteIP();
-    DWORD waited = GetTickCount() - start;
-    stopper.join();
-    EXPECT_GE(waited, 250u);
-    EXPECT_LT(waited, 900u);
+    EXPECT_TRUE(service_->Stopping);
+    EXPECT_FALSE(GrabberIdle()) << "the wait ended at the stop, not at the first check's reply";
     std::vector<std::string> messages = Messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Checking Remote IP Address."), 1);
 }
@@ -348,10 +351,67 @@ TEST_F(ServiceTest, TheKeepAliveSendsOnlyWhenSwitchedOnAndObeysTheSchedule) {
         Fire(service_->StayOnlineTimer);
         const std::string& url = service_->StayOnlineClient->URL;
         EXPECT_TRUE(url == before || (url.rfind("http://www.", 0) == 0 && url.back() == '/')) << url;
-        EXPECT_EQ(service_->StayOnlineClient->ReceiveStream, nullptr);  // the blocked request was handled
+        // The blocked request is reported from the message loop, and handled.
+        EXPECT_TRUE(PumpUntil([&] { return service_->StayOnlineClient->ReceiveStream == nullptr; }));
     }
     EXPECT_NE(service_->StayOnlineClient->URL, "");
     EXPECT_TRUE(NewRequests().empty());
+}
+
+// Settings damaged by hand or by another program never stop the service: each reads as its
+// default, and the address check and the batch go on.
+TEST_F(ServiceTest, DamagedSettingsReadAsTheirDefaults) {
+    struct Damaged {
+        const char* name;
+        bool asText;  // stored as the text "1"; else as the number 1
+    } damaged[] = {
+        {"ExternalUpdate", false}, {"LogSizeLimit", true},    {"AltPort", true},    {"UseProxy", true},
+        {"ProxyAddress", false},   {"ProxyPort", false},      {"ProxyUsername", false}, {"ProxyPassword", false},
+        {"ProxyAuth", true},       {"Adapter", true},         {"ConAdapter", true}, {"UseScheduleList", true},
+        {"ScheduleList", true},    {"AllowAutodial", true},   {"StayOnline", true},
+    };
+    for (const Damaged& d : damaged) {
+        if (d.asText)
+            Settings().WriteString(d.name, "1");
+        else
+            Settings().WriteInteger(d.name, 1);
+    }
+    service_.reset();
+    service_ = std::make_unique<TOrvanePellarService>();
+    EXPECT_EQ(service_->ExternalIPWatcher.Interval(), 1800000u);
+    CheckOnce();
+    EXPECT_EQ(UpdateEngine->CurrentIP, "192.0.2.10");
+    Fire(service_->UpdateAllTimer);
+    std::vector<ServerRequest> updates = NewRequests("/pellarupdate.php");
+    ASSERT_EQ(updates.size(), 1u) << "sent straight to the server, on its own port";
+    EXPECT_EQ(updates[0].Field("query"), "username=svc%40example.org&pass=pw&g[]=office&h[]=home.example.org");
+    Fire(service_->StayOnlineTimer);
+    EXPECT_EQ(service_->StayOnlineClient->URL, "") << "the keep-alive is off";
+    UpdateEngine->TrimLog();
+
+    // A host list and ticks of another type: no items, nothing sent.
+    Settings().WriteInteger("Hosts", 1);
+    Settings().WriteInteger("Checked", 1);
+    Fire(service_->UpdateAllTimer);
+    EXPECT_TRUE(service_->HostItems.empty());
+    EXPECT_EQ(NewRequests("/pellarupdate.php").size(), 1u);
+    for (const Damaged& d : damaged)
+        EXPECT_EQ(Settings().DataType(d.name), static_cast<DWORD>(d.asText ? REG_SZ : REG_DWORD)) << d.name;
+}
+
+// An error that reaches the service's message loop is logged, never shown in a box (no one may be
+// there to answer it), and the service goes on.
+TEST_F(ServiceTest, AnErrorInAHandlerIsLoggedAndTheServiceGoesOn) {
+    BoxAnswerer boxes("Error", {IDOK});
+    ui::Timer failing(1, true);
+    failing.OnTimer = [](ui::Timer& timer) {
+        timer.SetEnabled(false);
+        throw std::runtime_error("broken <handler>");
+    };
+    EXPECT_TRUE(PumpUntil([&] { return Contains(Messages(), "<img index=2> Unexpected error: broken &lt;handler>"); }));
+    CheckOnce();
+    EXPECT_EQ(UpdateEngine->CurrentIP, "192.0.2.10");
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 }  // namespace

@@ -31,18 +31,18 @@ TEST(ReplyTable, EveryCode) {
         {98, -1, "pc1: Unsupported reply, client upgrade needed!"},
     };
     for (const Case& c : cases) {
-        TReplyText text = ReplyText(c.code, "pc1", 60);
+        ReplyText text = ReplyTextFor(c.code, "pc1", 60);
         EXPECT_TRUE(text.Logged) << c.code;
         EXPECT_EQ(text.Icon, c.icon) << c.code;
         EXPECT_EQ(text.Line, c.line) << c.code;
     }
-    EXPECT_FALSE(ReplyText(99, "pc1", 60).Logged);
-    EXPECT_EQ(ReplyText(-1, "a", 3600).Line, "<img index=2> a: Server unavailable, will retry in 3600 seconds.");
+    EXPECT_FALSE(ReplyTextFor(99, "pc1", 60).Logged);
+    EXPECT_EQ(ReplyTextFor(-1, "a", 3600).Line, "<img index=2> a: Server unavailable, will retry in 3600 seconds.");
 }
 
 TEST(ReplyTable, NamesFromTheServerCannotAddMarkup) {
-    EXPECT_EQ(ReplyText(1, "<img index=9>&x", 60).Line, "<img index=3> &lt;img index=9>&amp;x: DNS update successful.");
-    EXPECT_EQ(ReplyText(50, "<b>", 60).Line, "&lt;b>: Unsupported reply, client upgrade needed!");
+    EXPECT_EQ(ReplyTextFor(1, "<img index=9>&x", 60).Line, "<img index=3> &lt;img index=9>&amp;x: DNS update successful.");
+    EXPECT_EQ(ReplyTextFor(50, "<b>", 60).Line, "&lt;b>: Unsupported reply, client upgrade needed!");
 }
 
 TEST(ReplyTable, SplitLines) {

@@ -7,10 +7,6 @@ if(PELLAR_NATIVE)
     set_tests_properties(update_server_test PROPERTIES TIMEOUT 120)
 endif()
 
-pellar_add_test(stored_hosts_test NATIVE
-    SOURCES stored_hosts_test.cpp
-    LIBS pellar_text)
-
 # The service framework under Wine's service manager; the probe is the service it installs.
 if(NOT PELLAR_NATIVE)
     add_executable(service_probe helpers/service_probe.cpp)
@@ -31,21 +27,14 @@ if(NOT PELLAR_NATIVE)
     add_dependencies(service_application_test service_probe)
 endif()
 
-pellar_add_test(service_text_test NATIVE
-    SOURCES service_text_test.cpp
-    LIBS pellar_text)
-
 # The service object in this process against the stand-in server on 127.0.0.1:8245 and the
-# stand-in adapters; it runs beside the stand-in library, where the stand-in window must be too.
+# stand-in adapters.
 if(NOT PELLAR_NATIVE)
     pellar_add_test(pellar_service_test SERIAL
         SOURCES pellar_service_test.cpp
         LIBS pellar_service
         LOCKS port8245
-        WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh -- ${CMAKE_COMMAND} -E env WINEDLLOVERRIDES=iphlpapi=n)
-    set_target_properties(pellar_service_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLAR_STUB_FOLDER})
-    add_custom_command(TARGET program_window_stub POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:program_window_stub> ${PELLAR_STUB_FOLDER}/)
+        WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh -- ${PELLAR_STUB_ENV})
     add_dependencies(pellar_service_test stub_iphlpapi program_window_stub)
 endif()
 

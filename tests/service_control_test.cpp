@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/service_control.h"
 #include "engine/settings.h"
 #include "engine_test_support.h"
 
@@ -38,6 +42,50 @@ std::string StoredCommandLine() {
     CloseServiceHandle(manager);
     return command;
 }
+
+// What a user who is no administrator may ask of the service manager and of a service.
+const DWORD kUserManagerAccess =
+    SC_MANAGER_CONNECT | SC_MANAGER_ENUMERATE_SERVICE | SC_MANAGER_QUERY_LOCK_STATUS | STANDARD_RIGHTS_READ;
+const DWORD kUserServiceAccess = SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS |
+                                 SERVICE_INTERROGATE | SERVICE_USER_DEFINED_CONTROL | READ_CONTROL;
+
+// Openers put in between the settings store and the service manager while the object lives: they
+// note the access each open asks for and, as for a user who is no administrator (Wine's user is
+// one), refuse more than such a user gets.
+class WatchedOpeners {
+public:
+    explicit WatchedOpeners(bool asStandardUser) {
+        standardUser_ = asStandardUser;
+        asked_.clear();
+        ServiceOpenersForTests().Manager = &Manager;
+        ServiceOpenersForTests().Service = &Service;
+    }
+    ~WatchedOpeners() { ServiceOpenersForTests() = ServiceOpeners(); }
+    // Each open as "manager <access>" or "service <access>", in order.
+    static std::vector<std::string> Asked() { return asked_; }
+    static void Forget() { asked_.clear(); }
+
+private:
+    static SC_HANDLE WINAPI Manager(LPCSTR machine, LPCSTR database, DWORD access) {
+        asked_.push_back("manager " + std::to_string(access));
+        if (standardUser_ && (access & ~kUserManagerAccess)) return Refused();
+        return OpenSCManagerA(machine, database, access);
+    }
+    static SC_HANDLE WINAPI Service(SC_HANDLE manager, LPCSTR name, DWORD access) {
+        asked_.push_back("service " + std::to_string(access));
+        if (standardUser_ && (access & ~kUserServiceAccess)) return Refused();
+        return OpenServiceA(manager, name, access);
+    }
+    static SC_HANDLE Refused() {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    static inline bool standardUser_ = false;
+    static inline std::vector<std::string> asked_;
+};
+
+std::string Manager(DWORD access) { return "manager " + std::to_string(access); }
+std::string Service(DWORD access) { return "service " + std::to_string(access); }
 
 class ServiceControlTest : public ::testing::Test {
 protected:
@@ -103,10 +151,8 @@ TEST_F(ServiceControlTest, StopReturnsWhileTheServiceIsStillStopping) {
     ASSERT_TRUE(store_->InstallService(TestServiceCommand(1500)));
     ASSERT_TRUE(store_->StartService());
     ASSERT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
-    DWORD before = GetTickCount();
     EXPECT_TRUE(store_->StopService());
-    EXPECT_LT(GetTickCount() - before, 1000u);
-    EXPECT_FALSE(store_->WaitServiceStopped(300)) << "the wait is bounded";
+    EXPECT_FALSE(store_->WaitServiceStopped(300)) << "still stopping; and the wait is bounded";
     EXPECT_TRUE(store_->WaitServiceStopped(10000));
 }
 
@@ -117,6 +163,45 @@ TEST_F(ServiceControlTest, RestartWaitsForTheStopBeforeStarting) {
     // Started again at once, a service that is still stopping refuses; the restart waits for it.
     EXPECT_TRUE(store_->RestartService());
     EXPECT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
+}
+
+// Whether the service is there and running is asked with the least access that answers, so that a
+// user who is no administrator gets a true answer; changing it keeps the access it needs.
+TEST_F(ServiceControlTest, QuestionsNeedNoAdministrator) {
+    ASSERT_TRUE(store_->InstallService(TestServiceCommand(0)));
+    ASSERT_TRUE(store_->StartService());
+    ASSERT_TRUE(PumpUntil([&] { return store_->ServiceRunning(); }, 10000));
+    {
+        WatchedOpeners user(true);
+        EXPECT_TRUE(store_->ServiceInstalled());
+        EXPECT_TRUE(store_->ServiceRunning());
+        EXPECT_FALSE(store_->StopService()) << "a change still needs an administrator";
+        EXPECT_FALSE(store_->RemoveService());
+    }
+    const std::vector<std::string> query = {Manager(SC_MANAGER_CONNECT), Service(SERVICE_QUERY_STATUS)};
+    const std::vector<std::string> change = {Manager(SC_MANAGER_ALL_ACCESS), Service(SERVICE_ALL_ACCESS)};
+    struct Case {
+        const char* operation;
+        std::function<void()> run;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"ServiceInstalled", [&] { store_->ServiceInstalled(); }, query},
+        {"ServiceRunning", [&] { store_->ServiceRunning(); }, query},
+        {"WaitServiceStopped", [&] { store_->WaitServiceStopped(0); }, query},
+        {"StartService", [&] { store_->StartService(); }, change},
+        {"StopService", [&] { store_->StopService(); }, change},
+        {"RemoveService", [&] { store_->RemoveService(); }, change},
+        {"InstallService", [&] { store_->InstallService(TestServiceCommand(0)); }, {Manager(SC_MANAGER_CREATE_SERVICE)}},
+    };
+    WatchedOpeners administrator(false);
+    for (const Case& c : cases) {
+        WatchedOpeners::Forget();
+        c.run();
+        std::vector<std::string> asked = WatchedOpeners::Asked();
+        // A wait asks as often as it looks; every look asks the same.
+        if (std::string(c.operation) == "WaitServiceStopped") asked.resize(std::min<size_t>(asked.size(), 2));
+        EXPECT_EQ(asked, c.asked) << c.operation;
+    }
 }
 
 }  // namespace

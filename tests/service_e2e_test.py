@@ -171,6 +171,9 @@ class ServiceEndToEndTest(unittest.TestCase):
         shutil.copy(PROGRAM, os.path.join(program_folder(), "Pellar20.exe"))
         control(username=USER, password=PASSWORD, hosts=HOSTS, echo="192.0.2.10", codes={}, replies={})
         self.first_record = len(records())
+        # A request of an earlier test that the server answers late is recorded late too, with the
+        # time it arrived.
+        self.started = time.time()
 
     def tearDown(self):
         remove_service(check=False)
@@ -192,7 +195,7 @@ class ServiceEndToEndTest(unittest.TestCase):
         wait_for(lambda: "***Logging ending.***" in log_messages(), 40, "the service's last log line")
 
     def new_records(self):
-        return records()[self.first_record:]
+        return [r for r in records()[self.first_record:] if r["time"] >= self.started]
 
     def wait_for_record(self, path, count=1, timeout=60):
         return wait_for(lambda: len([r for r in self.new_records() if r["path"] == path]) >= count and
@@ -226,7 +229,8 @@ class ServiceEndToEndTest(unittest.TestCase):
         messages = wait_for(lambda: expected[-1] in log_messages() and log_messages(), 20, "the reply lines")
         self.assertEqual([m for m in messages if m in expected], expected)
 
-        # While the window program runs, the 2-second re-check sends nothing.
+        # While the window program runs, the 2-second re-check sends nothing. A skipped check leaves
+        # no trace to wait for, so the window stays for two of its intervals and more.
         time.sleep(5)
         self.assertEqual(len([r for r in self.new_records() if r["path"] == "/ip.php"]), 1)
 
@@ -261,7 +265,6 @@ class ServiceEndToEndTest(unittest.TestCase):
                   "the hour.  To change scheduling options, click <a name=schedulingoptions hint=\"Click here "
                   "to edit your scheduling options.\">here</a>.")
         wait_for(lambda: notice in log_messages(), 40, "the schedule notice")
-        time.sleep(3)
         self.stop_service()
         messages = log_messages()
         self.assertEqual(messages.count(notice), 1)
@@ -297,9 +300,9 @@ class ServiceEndToEndTest(unittest.TestCase):
         control(replies={"/ip.php": {"delay": 25}})
         self.start_service()
         wait_for(lambda: "Checking Remote IP Address." in log_messages(), 40, "the first check")
-        started = time.time()
         self.stop_service()
-        self.assertLess(time.time() - started, 15)  # the echo hangs for 25 s
+        # The server records the echo when it answers, 25 s after it came: the stop did not wait.
+        self.assertEqual([r for r in self.new_records() if r["path"] == "/ip.php"], [])
 
     def test_a_retired_version_stops_and_removes_its_service(self):
         control(codes={"home.example.org": 99})
@@ -313,10 +316,39 @@ class ServiceEndToEndTest(unittest.TestCase):
         reg_set("ExternalUpdate", "REG_SZ", "abc")
         self.start_service()
         self.wait_for_record("/pellarupdate.php")
+        # A re-check that does not come leaves no trace to wait for: the service runs on for a while.
         time.sleep(4)
         self.assertEqual(len([r for r in self.new_records() if r["path"] == "/ip.php"]), 1)
         self.stop_service()
         self.assertIn("Current IP address found, using 192.0.2.10 for updates.", log_messages())
+
+    def test_damaged_settings_read_as_their_defaults_and_the_service_runs_on(self):
+        # Values of another registry type than their settings', as a careless tool might leave them.
+        damaged = [("ExternalUpdate", "REG_DWORD", "5"), ("LogSizeLimit", "REG_SZ", "big"),
+                   ("AltPort", "REG_SZ", "yes"), ("UseProxy", "REG_SZ", "yes"), ("ProxyAddress", "REG_DWORD", "1"),
+                   ("ProxyPort", "REG_DWORD", "3128"), ("ProxyUsername", "REG_DWORD", "1"),
+                   ("ProxyPassword", "REG_DWORD", "1"), ("ProxyAuth", "REG_SZ", "yes"), ("Adapter", "REG_SZ", "0"),
+                   ("ConAdapter", "REG_SZ", "0"), ("UseScheduleList", "REG_SZ", "yes"),
+                   ("ScheduleList", "REG_SZ", "none"), ("AllowAutodial", "REG_SZ", "yes"),
+                   ("StayOnline", "REG_SZ", "yes")]
+        for name, kind, value in damaged:
+            reg_set(name, kind, value)
+        control(echo="192.0.2.31")  # an address no other test uses: the server reports a change
+        window = self.window("window_damaged.txt")
+        self.start_service()
+        seen = self.wait_for_record("/pellarupdate.php")
+        update = [r for r in seen if r["path"] == "/pellarupdate.php"][0]
+        self.assertEqual(update["params"][2:], [["g[]", "office"], ["h[]", "home.example.org"]])
+        wait_for(lambda: "<img index=3> home.example.org: DNS update successful." in log_messages(), 20,
+                 "the reply lines")
+        self.assertEqual(tool("state").stdout.strip(), "running")
+        self.stop_service()
+        wait_for(lambda: "servicestatus 1 2" in window.lines(), 20, "the stop notice")
+        self.assertEqual(tool("state").stdout.strip(), "stopped")
+        self.assertFalse([m for m in log_messages() if "error" in m.lower()], log_messages())
+        values = reg_values()
+        for name, kind, _ in damaged:
+            self.assertEqual(values.get(name, ("missing",))[0], kind, name)
 
 
 if __name__ == "__main__":

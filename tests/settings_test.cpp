@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/request_codec.h"
@@ -139,11 +140,50 @@ TEST_F(SettingsTest, EmptyPasswordIsStoredEmpty) {
     EXPECT_EQ(store_->GetPassword(), "");
 }
 
-TEST_F(SettingsTest, ValueOfAnotherTypeRaises) {
-    store_->Registry.WriteString("AltPort", "yes");
-    EXPECT_THROW(store_->GetAltPort(), ui::RegistryError);
-    store_->Registry.WriteInteger("ProxyPort", 3128);
-    EXPECT_THROW(store_->GetProxyPort(), ui::RegistryError);
+// A value stored as another registry type (by hand, or by another program) reads as the setting's
+// default, as does a port that is no number; nothing raises, and the stored value stays as it was.
+TEST_F(SettingsTest, DamagedValuesReadAsTheirDefaults) {
+    auto dword = [](DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); };
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::string data;
+        std::function<std::string(TGlobals&)> read;
+        std::string expected;
+    };
+    auto flag = [](bool (TGlobals::*get)()) {
+        return [get](TGlobals& store) { return std::string((store.*get)() ? "true" : "false"); };
+    };
+    auto text = [](std::string (TGlobals::*get)()) { return [get](TGlobals& store) { return (store.*get)(); }; };
+    const std::string defaultHost = store_->GetServerHost();
+    const Case cases[] = {
+        {"Username", REG_DWORD, dword(7), text(&TGlobals::GetUsername), ""},
+        {"Password", REG_DWORD, dword(7), text(&TGlobals::GetPassword), ""},
+        {"AltPort", REG_SZ, "1", flag(&TGlobals::GetAltPort), "false"},
+        {"AltPort", REG_DWORD, "\1\0", flag(&TGlobals::GetAltPort), "false"},  // a DWORD of two bytes
+        {"UseProxy", REG_BINARY, "\1", flag(&TGlobals::GetUseProxy), "false"},
+        {"ProxyAddress", REG_DWORD, dword(1), text(&TGlobals::GetProxyAddress), ""},
+        {"ProxyPort", REG_DWORD, dword(3128), text(&TGlobals::GetProxyPort), "8080"},
+        {"ProxyPort", REG_SZ, "abc", text(&TGlobals::GetProxyPort), "8080"},
+        {"ProxyPort", REG_SZ, "0", text(&TGlobals::GetProxyPort), "8080"},
+        {"ProxyUsername", REG_BINARY, "u", text(&TGlobals::GetProxyUsername), ""},
+        {"ProxyPassword", REG_DWORD, dword(1), text(&TGlobals::GetProxyPassword), ""},
+        {"ProxyAuth", REG_SZ, "yes", flag(&TGlobals::GetProxyAuth), "false"},
+        {"ServerHost", REG_DWORD, dword(1), text(&TGlobals::GetServerHost), defaultHost},
+        {"RequestKey", REG_DWORD, dword(1), [](TGlobals& store) { return store.ScrambleRequest("x?y"); },
+         ScrambleRequest("x?y", kDefaultRequestKey)},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.name) + " as type " + std::to_string(c.type);
+        ASSERT_EQ(RegSetValueExA(store_->Registry.CurrentKey(), c.name, 0, c.type,
+                                 reinterpret_cast<const BYTE*>(c.data.data()), static_cast<DWORD>(c.data.size())),
+                  ERROR_SUCCESS);
+        std::string got;
+        EXPECT_NO_THROW(got = c.read(*store_)) << label;
+        EXPECT_EQ(got, c.expected) << label;
+        EXPECT_EQ(Type(c.name), c.type) << label << ": left as it was";
+        store_->Registry.DeleteValue(c.name);
+    }
 }
 
 TEST_F(SettingsTest, ServerHostsAndRequestKeyAreSettings) {

@@ -1,5 +1,5 @@
 // The "Hosts" and "Checked" values as the service reads them.
-#include "service/stored_hosts.h"
+#include "engine/stored_hosts.h"
 
 #include <gtest/gtest.h>
 

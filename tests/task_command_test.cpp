@@ -25,14 +25,14 @@ TEST(SplitCommand, Table) {
         {"run.exe %IPX", "run.exe", "10.0.0.2X"},
     };
     for (const Case& c : cases) {
-        TSplitCommand split = SplitCommand(c.line, "10.0.0.2");
+        TaskCommand split = SplitCommand(c.line, "10.0.0.2");
         EXPECT_EQ(split.Program, c.program) << c.line;
         EXPECT_EQ(split.Parameters, c.parameters) << c.line;
     }
 }
 
 TEST(SplitCommand, AddressIsNotScannedAgain) {
-    TSplitCommand split = SplitCommand("x %ip", "%IP");
+    TaskCommand split = SplitCommand("x %ip", "%IP");
     EXPECT_EQ(split.Parameters, "%IP");
 }
 

@@ -53,8 +53,8 @@ protected:
         key.WriteBool("RunAsService", task.runAsService);
     }
     std::string Quoted() const { return "\"" + recorder_ + "\""; }
-    // The records once `count` have arrived (or whatever there is after the time-out), and after a
-    // further pause, so that a start that should not happen has had its chance.
+    // The records once `count` have arrived and every task program has ended, so that a start that
+    // should not happen has had its chance.
     std::vector<std::string> Records(size_t count) {
         auto lines = [&] {
             std::vector<std::string> result;
@@ -65,7 +65,8 @@ protected:
             return result;
         };
         PumpUntil([&] { return lines().size() >= count; }, 10000);
-        Sleep(700);
+        PumpUntil([] { return !test_support::ProcessRunning("recorder.exe") && !test_support::ProcessRunning("rec.exe"); },
+                  10000);
         return lines();
     }
 

@@ -87,7 +87,8 @@ TEST(RemoveBatch, WaitsForTheProgramThenRemovesTheFolder) {
     ProgramFolder folder("uninstall batch & gone");
     folder.WriteBatch();
     StartBatchFromDriveC(folder.Batch());
-    Sleep(2500);
+    // It pauses (with ping) only after a try at the program has failed.
+    ASSERT_TRUE(PumpUntil([] { return test_support::ProcessRunning("ping.exe"); }, 20000));
     EXPECT_TRUE(FileExists(folder.Path() + "ReadMe.txt")) << "nothing else goes before the program";
     folder.Release();
     EXPECT_TRUE(PumpUntil([&] { return !FolderExists(folder.Path()); }, 20000));
@@ -99,7 +100,9 @@ TEST(RemoveBatch, AFolderWithOtherFilesStaysWithOnlyThem) {
     folder.WriteBatch();
     StartBatchFromDriveC(folder.Batch());
     EXPECT_TRUE(PumpUntil([&] { return !FileExists(folder.Batch()); }, 20000));
-    Sleep(500);
+    // The helper that removes the folder has had its try once no interpreter runs any more.
+    EXPECT_TRUE(PumpUntil([] { return !test_support::ProcessRunning("cmd.exe") && !test_support::ProcessRunning("start.exe") &&
+                                      !test_support::ProcessRunning("ping.exe"); }, 20000));
     EXPECT_TRUE(FolderExists(folder.Path()));
     for (const char* gone : {"Pellar20.exe", "ReadMe.txt", "Events.log"}) EXPECT_FALSE(FileExists(folder.Path() + gone)) << gone;
     for (const char* kept : {"Pellar - root.log", "Service.log"}) EXPECT_TRUE(FileExists(folder.Path() + kept)) << kept;
@@ -224,6 +227,29 @@ TEST_F(UninstallHere, AnEmptyProgramsFolderValueDeletesNothingAtTheDrivesRoot) {
     EXPECT_TRUE(FileExists("C:\\Orvane\\keep.txt"));
     SetCurrentDirectoryA(previous);
     test_support::RemoveTree("C:\\Orvane");
+}
+
+// Without its batch file the uninstaller cannot remove the program's files: it says so instead of
+// "Uninstall complete.", and its log says why.
+TEST_F(UninstallHere, FilesThatCannotBeRemovedAreNotCalledComplete) {
+    ProgramFolder folder("uninstall_no_batch");
+    CreateDirectoryA(folder.Batch().c_str(), nullptr);  // "Rem.bat" cannot be written
+    UpdateEngine = new TPellarGlobals(folder.Path(), {"-uninstall"});
+    {
+        BoxAnswerer answerer(kCaption, {IDYES, IDOK});
+        Uninstall(folder.Path() + "Pellar20.exe", true);
+        std::string notRemoved = std::string(kCaption) +
+                                 " was uninstalled, but its files could not be removed.  Please delete the folder \"" +
+                                 folder.Path().substr(0, folder.Path().size() - 1) + "\" yourself.";
+        EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{kQuestion, notRemoved}));
+    }
+    std::string log = UpdateEngine->LogFilePath();
+    FreeUpdateEngine();
+    bool logged = false;
+    for (const std::string& line : test_support::LogMessages(ReadFileText(log)))
+        logged = logged || line.rfind("Rem.bat could not be written to " + folder.Batch() + ": error ", 0) == 0;
+    EXPECT_TRUE(logged) << ReadFileText(log);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kSettingsKeyPath)) << "the rest of the uninstall was done";
 }
 
 // "Pellar20.exe -uninstall" run for real, from a copy of the program in a folder of its own.

@@ -1,6 +1,7 @@
 // The engine's own settings, the address used for updates, and the wait until the next hour.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine_fixture.h"
@@ -13,6 +14,7 @@ class UpdateEngineCore : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        stubAdapters_ = true;
         SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "LAN=127.0.4.1,127.0.4.2");
     }
     void TearDown() override {
@@ -57,6 +59,56 @@ TEST_F(UpdateEngineCore, SettersStoreAndTellTheWindow) {
     EXPECT_EQ(engine.GetPellarSplitter(), 77);
     engine.SetPellarWidth(385);
     EXPECT_EQ(engine.GetPellarWidth(), 385);
+}
+
+// The engine's getters by the store's one rule: a value of another registry type, or a number kept
+// as text that is none, reads as the default and is left as it was.
+TEST_F(UpdateEngineCore, DamagedSettingsReadAsTheirDefaults) {
+    TPellarGlobals& engine = StartEngine();
+    auto number = [&](int (TPellarGlobals::*get)()) {
+        return [&engine, get] { return std::to_string((engine.*get)()); };
+    };
+    auto flag = [&](bool (TPellarGlobals::*get)()) {
+        return [&engine, get] { return std::string((engine.*get)() ? "true" : "false"); };
+    };
+    struct Case {
+        const char* name;
+        bool asText;  // stored as text "1"; else as the number 1
+        std::function<std::string()> read;
+        std::string expected;
+    } cases[] = {
+        {"ExternalUpdate", false, [&] { return engine.GetExternalUpdate(); }, "1800000"},
+        {"PellarHeight", true, number(&TPellarGlobals::GetPellarHeight), "0"},
+        {"PellarLeft", true, number(&TPellarGlobals::GetPellarLeft), "0"},
+        {"PellarTop", true, number(&TPellarGlobals::GetPellarTop), "0"},
+        {"PellarWidth", true, number(&TPellarGlobals::GetPellarWidth), "0"},
+        {"PellarSplitter", true, number(&TPellarGlobals::GetPellarSplitter), "129"},
+        {"ScheduleList", true, [&] { return engine.GetScheduleList(); }, std::string(200, '\1')},
+        {"UseScheduleList", true, flag(&TPellarGlobals::GetUseScheduleList), "false"},
+        {"AllowAutodial", true, flag(&TPellarGlobals::GetAllowAutodial), "false"},
+        {"AllowSmoothScrolling", true, flag(&TPellarGlobals::GetAllowSmoothScrolling), "true"},
+        {"StayOnline", true, flag(&TPellarGlobals::GetStayOnline), "false"},
+        {"LogSizeLimit", true, number(&TPellarGlobals::GetLogSizeLimit), "100"},
+        {"Adapter", true, number(&TPellarGlobals::GetAdapter), "-1"},
+        {"ConAdapter", true, number(&TPellarGlobals::GetConAdapter), "-1"},
+    };
+    for (const Case& c : cases) {
+        if (c.asText)
+            Settings().WriteString(c.name, "1");
+        else
+            Settings().WriteInteger(c.name, 1);
+        std::string got;
+        EXPECT_NO_THROW(got = c.read()) << c.name;
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(Settings().DataType(c.name), static_cast<DWORD>(c.asText ? REG_SZ : REG_DWORD)) << c.name;
+        Settings().DeleteValue(c.name);
+    }
+    // Milliseconds kept as text that are no positive number.
+    for (const char* text : {"abc", "-5", "0", ""}) {
+        Settings().WriteString("ExternalUpdate", text);
+        EXPECT_EQ(engine.GetExternalUpdate(), "1800000") << text;
+        EXPECT_EQ(Settings().ReadString("ExternalUpdate"), text);
+    }
 }
 
 TEST_F(UpdateEngineCore, CurrentAddressSwitchesTheFrontEndsMode) {

@@ -12,6 +12,7 @@ TEST(UpdateQuery, HeadAndRows) {
     EXPECT_EQ(url, "http://127.0.0.1:8245/pellarupdate.php?username=me%40x&pass=p%25w");
     EXPECT_EQ(RowParameter(false, "pc1"), "&h[]=pc1");
     EXPECT_EQ(RowParameter(true, "office"), "&g[]=office");
+    EXPECT_EQ(EchoPageUrl("127.0.0.1"), "http://127.0.0.1:8245/ip.php");
 }
 
 TEST(UpdateQuery, BatchBoundMatchesTheBase64Measure) {

@@ -1,4 +1,4 @@
-#include "service/keep_alive.h"
+#include "engine/keep_alive.h"
 
 namespace {
 

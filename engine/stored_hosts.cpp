@@ -1,4 +1,4 @@
-#include "service/stored_hosts.h"
+#include "engine/stored_hosts.h"
 
 #include <cstddef>
 
