@@ -17,3 +17,12 @@ pellar_add_test(control_test SERIAL
 pellar_add_test(date_time_test NATIVE
     SOURCES date_time_test.cpp
     LIBS pellar_text)
+
+pellar_add_test(grid_layout_test NATIVE
+    SOURCES grid_layout_test.cpp
+    LIBS pellar_text)
+
+# The controls of the options dialog and the task editor, driven with real input.
+pellar_add_test(combo_box_test SERIAL
+    SOURCES combo_box_test.cpp
+    LIBS pellar_ui)
