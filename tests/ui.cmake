@@ -26,3 +26,9 @@ pellar_add_test(grid_layout_test NATIVE
 pellar_add_test(combo_box_test SERIAL
     SOURCES combo_box_test.cpp
     LIBS pellar_ui)
+pellar_add_test(track_bar_test SERIAL
+    SOURCES track_bar_test.cpp
+    LIBS pellar_ui)
+pellar_add_test(up_down_test SERIAL
+    SOURCES up_down_test.cpp
+    LIBS pellar_ui)
