@@ -32,3 +32,6 @@ pellar_add_test(track_bar_test SERIAL
 pellar_add_test(up_down_test SERIAL
     SOURCES up_down_test.cpp
     LIBS pellar_ui)
+pellar_add_test(page_control_test SERIAL
+    SOURCES page_control_test.cpp
+    LIBS pellar_ui)
