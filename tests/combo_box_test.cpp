@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "family_test_support.h"
 #include "real_input.h"
-#include "test_form.h"
 
 namespace {
 
+using family_test::WindowText;
 using test_support::PumpUntil;
-
-std::string WindowText(HWND hwnd) {
-    char text[256] = "";
-    GetWindowTextA(hwnd, text, sizeof text);
-    return text;
-}
 
 bool Dropped(const ui::ComboBox& box) { return SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
@@ -34,26 +29,16 @@ struct Change {
 
 void PrintTo(const Change& c, std::ostream* os) { *os << '"' << c.text << "\" " << c.index; }
 
-class ComboBoxTest : public ::testing::Test {
+class ComboBoxTest : public family_test::FormTest {
 protected:
-    static void SetUpTestSuite() { form_ = new TestForm("combo box test", 400, 300); }
-    static void TearDownTestSuite() { delete form_; }
-
     void SetUp() override {
+        FormTest::SetUp();
         list = Make(ui::ComboBoxStyle::DropDownList, 20, listChanges);
         edit = Make(ui::ComboBoxStyle::DropDown, 200, editChanges);
-        SetForegroundWindow(form_->Handle());
-        ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == form_->Handle(); }));
     }
 
     std::unique_ptr<ui::ComboBox> Make(ui::ComboBoxStyle style, int left, std::vector<Change>& changes) {
-        ui::ControlArgs args;
-        args.Parent = form_->Handle();
-        args.Left = left;
-        args.Top = 20;
-        args.Width = 145;
-        args.Height = 21;
-        auto box = std::make_unique<ui::ComboBox>(args, style);
+        auto box = std::make_unique<ui::ComboBox>(family_test::ArgsAt(form_->Handle(), left, 20, 145, 21), style);
         for (const char* verb : {"Open", "Play", "Print"}) box->AddItem(verb);
         box->OnChange = [&changes](ui::Control& sender) {
             auto& b = static_cast<ui::ComboBox&>(sender);
@@ -67,7 +52,8 @@ protected:
         RECT r = box.ClientRect();
         real_input::Click(box.Handle(), r.right - 8, 10);
         ASSERT_TRUE(PumpUntil([&] { return Dropped(box); })) << "the list never opened";
-        COMBOBOXINFO info{sizeof info};
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
         ASSERT_TRUE(GetComboBoxInfo(box.Handle(), &info));
         RECT listRect;
         GetWindowRect(info.hwndList, &listRect);
@@ -79,12 +65,9 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return !Dropped(box); })) << "the list never closed";
     }
 
-    static TestForm* form_;
     std::unique_ptr<ui::ComboBox> list, edit;
     std::vector<Change> listChanges, editChanges;
 };
-
-TestForm* ComboBoxTest::form_ = nullptr;
 
 TEST_F(ComboBoxTest, SelectionFromCodeFiresNoChange) {
     const struct {

@@ -12,25 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "family_test_support.h"
 #include "real_input.h"
-#include "test_form.h"
 
 namespace {
 
+using family_test::ArgsAt;
+using family_test::BoundsIn;
 using test_support::PumpUntil;
 
 // A control to put on a page.
 class Box : public ui::Control {
 public:
-    Box(HWND parent, int left, int top) {
-        ui::ControlArgs args;
-        args.Parent = parent;
-        args.Left = left;
-        args.Top = top;
-        args.Width = 40;
-        args.Height = 20;
-        CreateHandle("PellarPageTestBox", args);
-    }
+    Box(HWND parent, int left, int top) { CreateHandle("PellarPageTestBox", ArgsAt(parent, left, top, 40, 20)); }
 };
 
 std::vector<std::string> TabTexts(const ui::PageControl& pages) {
@@ -52,13 +46,6 @@ int SelectedTab(const ui::PageControl& pages) {
     return static_cast<int>(SendMessageA(pages.Handle(), TCM_GETCURSEL, 0, 0));
 }
 
-RECT BoundsIn(HWND parent, HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // Clicks the middle of a tab.
 void ClickTab(const ui::PageControl& pages, int item) {
     RECT r{};
@@ -67,35 +54,20 @@ void ClickTab(const ui::PageControl& pages, int item) {
 }
 
 // The options dialog's shape: four pages, the second holding a page control of two pages.
-class PageControlTest : public ::testing::Test {
+class PageControlTest : public family_test::FormTest {
 protected:
-    static void SetUpTestSuite() { form_ = new TestForm("page control test", 520, 400); }
-    static void TearDownTestSuite() { delete form_; }
-
     void SetUp() override {
-        ui::ControlArgs args;
-        args.Parent = form_->Handle();
-        args.Left = 10;
-        args.Top = 10;
-        args.Width = 475;
-        args.Height = 330;
-        pages = std::make_unique<ui::PageControl>(args);
+        FormTest::SetUp();
+        pages = std::make_unique<ui::PageControl>(ArgsAt(form_->Handle(), 10, 10, 475, 330));
         for (const char* caption : {"Standard", "Connection", "Scheduling/Autodial", "Other"}) {
             ui::TabSheet& page = pages->AddPage(caption);
             page.OnShow = [this](ui::Control& sender) { shown.push_back(static_cast<ui::TabSheet&>(sender).PageIndex()); };
             boxes.push_back(std::make_unique<Box>(page.Handle(), 10, 10));
         }
-        args.Parent = pages->Page(1).Handle();
-        args.Left = 5;
-        args.Top = 5;
-        args.Width = 450;
-        args.Height = 280;
-        inner = std::make_unique<ui::PageControl>(args);
+        inner = std::make_unique<ui::PageControl>(ArgsAt(pages->Page(1).Handle(), 5, 5, 450, 280));
         inner->AddPage("Standard");
         inner->AddPage("Proxy");
         proxyBox = std::make_unique<Box>(inner->Page(1).Handle(), 10, 10);
-        SetForegroundWindow(form_->Handle());
-        ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == form_->Handle(); }));
     }
 
     // Which of the four pages' controls can be seen.
@@ -105,14 +77,11 @@ protected:
         return seen;
     }
 
-    static TestForm* form_;
     std::unique_ptr<ui::PageControl> pages, inner;
     std::vector<std::unique_ptr<Box>> boxes;
     std::unique_ptr<Box> proxyBox;
     std::vector<int> shown;
 };
-
-TestForm* PageControlTest::form_ = nullptr;
 
 TEST_F(PageControlTest, PagesByIndexShowOnlyTheirOwnControls) {
     EXPECT_EQ(TabTexts(*pages), (std::vector<std::string>{"Standard", "Connection", "Scheduling/Autodial", "Other"}));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "family_test_support.h"
 #include "real_input.h"
-#include "test_form.h"
 #include "ui/graphics.h"
 
 namespace {
@@ -23,13 +23,7 @@ const ui::Color kPanelColor = 0xE0C8B4;
 
 class Panel : public ui::Control {
 public:
-    Panel(HWND parent, int left, int top, int width, int height) {
-        ui::ControlArgs args;
-        args.Parent = parent;
-        args.Left = left;
-        args.Top = top;
-        args.Width = width;
-        args.Height = height;
+    explicit Panel(const ui::ControlArgs& args) {
         CreateHandle("PellarGridTestPanel", args);
         SetColor(kPanelColor);
     }
@@ -64,45 +58,16 @@ struct Press {
     bool operator==(const Press&) const = default;
 };
 
-class StringGridTest : public ::testing::Test {
+class StringGridTest : public family_test::FormTest {
 protected:
-    static void SetUpTestSuite() { form_ = new TestForm("string grid test", 500, 400); }
-    static void TearDownTestSuite() { delete form_; }
-
     void SetUp() override {
-        panel = std::make_unique<Panel>(form_->Handle(), 10, 10, 440, 300);
-        ui::ControlArgs args;
-        args.Parent = panel->Handle();
-        args.Left = 10;
-        args.Top = 10;
-        args.Width = 400;
-        args.Height = 183;  // nine rows whole below the head row
-        grid = std::make_unique<ui::StringGrid>(args);
+        FormTest::SetUp();
+        panel = std::make_unique<Panel>(family_test::ArgsAt(form_->Handle(), 10, 10, 440, 300));
+        // Nine rows whole below the head row.
+        grid = std::make_unique<ui::StringGrid>(family_test::ArgsAt(panel->Handle(), 10, 10, 400, 183));
         grid->UseParentColor();
-        grid->SetColCount(8);
-        grid->SetRowCount(25);
-        grid->SetDefaultRowHeight(16);
-        const char* days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-        for (int d = 0; d < 7; ++d) grid->SetCell(d + 1, 0, days[d]);
-        for (int h = 0; h < 24; ++h) {
-            char text[16];
-            wsprintfA(text, "%02d:00-%02d:00", h, h + 1);
-            grid->SetCell(0, h + 1, text);
-        }
-        grid->SetColWidth(0, grid->TextWidth("23:00-24:00") + 5);
-        for (int c = 1; c < 8; ++c) grid->SetColWidth(c, 40);
-        for (int c = 0; c < 8; ++c)
-            for (int r = 0; r < 25; ++r) grid->SetMark(c, r, true);
-        // The options dialog's drawing: allowed green, blocked red, the grid's colour while disabled.
-        grid->OnDrawCell = [](ui::Control& sender, ui::Canvas& canvas, int col, int row, const RECT& rect, ui::GridDrawStates) {
-            auto& g = static_cast<ui::StringGrid&>(sender);
-            if (col < 1 || row < 1) return;
-            if (!IsWindowEnabled(g.Handle()))
-                canvas.BrushColor = g.Color();
-            else
-                canvas.BrushColor = g.Mark(col, row) ? ui::clGreen : ui::clRed;
-            canvas.FillRect(rect);
-        };
+        family_test::ShapeAsSchedule(*grid);
+        grid->OnDrawCell = family_test::DrawScheduleCell;
         grid->OnMouseDown = [this](ui::Control&, ui::MouseButton button, ui::ShiftState shift, int x, int y) {
             auto cell = grid->MouseToCell(x, y);
             presses.push_back({button, cell ? cell->Col : -1, cell ? cell->Row : -1, (shift & ui::ssDouble) != 0});
@@ -113,8 +78,6 @@ protected:
             asked.push_back({ui::MouseButton::Left, col, row, false});
             canSelect = allowSelect;
         };
-        SetForegroundWindow(form_->Handle());
-        ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == form_->Handle(); }));
         grid->Update();
     }
 
@@ -135,15 +98,12 @@ protected:
         return PixelAt(*grid, r.right - 3, r.bottom - 3);  // clear of any text
     }
 
-    static TestForm* form_;
     std::unique_ptr<Panel> panel;
     std::unique_ptr<ui::StringGrid> grid;
     std::vector<Press> presses, asked;
     bool allowSelect = true;
     bool moveFocusAway = false;
 };
-
-TestForm* StringGridTest::form_ = nullptr;
 
 TEST_F(StringGridTest, CellsKeepTheirTextAndMarkThroughNewCounts) {
     EXPECT_EQ(grid->Cell(1, 0), "Mon");
@@ -183,6 +143,8 @@ TEST_F(StringGridTest, PaintsTheOwnersColoursOverItsCells) {
     EXPECT_EQ(PixelAt(*grid, r.right, r.top + 3), GetSysColor(COLOR_BTNSHADOW));  // the grid line
     EXPECT_EQ(PixelAt(*grid, r.left + 3, r.bottom), GetSysColor(COLOR_BTNSHADOW));
     // Right of the last column the grid shows its own colour, its parent's.
+    grid->SetColWidth(7, 20);
+    grid->Update();
     RECT last = Cell(7, 1);
     EXPECT_EQ(PixelAt(*grid, last.right + 5, last.top + 3), ui::ColorToRGB(kPanelColor));
 
@@ -197,6 +159,7 @@ TEST_F(StringGridTest, PaintsTheOwnersColoursOverItsCells) {
 }
 
 TEST_F(StringGridTest, ClicksReachTheOwnerWithTheCellUnderThem) {
+    grid->SetColWidth(7, 20);  // room right of the columns
     ClickCell(2, 3);
     ClickCell(0, 5);                              // an hour's head
     ClickCell(4, 0);                              // a day's head
@@ -257,7 +220,7 @@ TEST_F(StringGridTest, DisabledGridTakesNoClick) {
     form_->OnMessage = [&](UINT msg) { formClicked = formClicked || msg == WM_LBUTTONDOWN; };
     EnableWindow(grid->Handle(), FALSE);
     ClickCell(2, 2);
-    real_input::Click(form_->Handle(), 470, 350);  // comes after the click on the grid
+    real_input::Click(form_->Handle(), 500, 380);  // comes after the click on the grid
     ASSERT_TRUE(PumpUntil([&] { return formClicked; }));
     form_->OnMessage = nullptr;
     EXPECT_TRUE(presses.empty());
@@ -277,7 +240,8 @@ TEST_F(StringGridTest, ScrollBarMovesTheRowsBelowTheHeads) {
         EXPECT_EQ(GetScrollPos(grid->Handle(), SB_VERT), c.expected - 1) << c.wanted;
     }
     // A real click on the bar's lower arrow scrolls one row; the head row stays.
-    SCROLLBARINFO bar{sizeof bar};
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
     ASSERT_TRUE(GetScrollBarInfo(grid->Handle(), OBJID_VSCROLL, &bar));
     SetCursorPos((bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, bar.rcScrollBar.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2);
     real_input::SendMouse(MOUSEEVENTF_MOVE);

@@ -10,31 +10,21 @@
 #include <memory>
 #include <vector>
 
+#include "family_test_support.h"
 #include "real_input.h"
-#include "test_form.h"
 
 namespace {
 
 using test_support::PumpUntil;
 
-class TrackBarTest : public ::testing::Test {
+class TrackBarTest : public family_test::FormTest {
 protected:
-    static void SetUpTestSuite() { form_ = new TestForm("track bar test", 400, 200); }
-    static void TearDownTestSuite() { delete form_; }
-
     void SetUp() override {
-        ui::ControlArgs args;
-        args.Parent = form_->Handle();
-        args.Left = 10;
-        args.Top = 20;
-        args.Width = 300;
-        args.Height = 45;
-        bar = std::make_unique<ui::TrackBar>(args);
+        FormTest::SetUp();
+        bar = std::make_unique<ui::TrackBar>(family_test::ArgsAt(form_->Handle(), 10, 20, 300, 45));
         bar->OnChange = [this](ui::Control& sender) {
             changes.push_back(static_cast<ui::TrackBar&>(sender).Position());
         };
-        SetForegroundWindow(form_->Handle());
-        ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == form_->Handle(); }));
     }
 
     // The interval slider's shape: 1 to 144, a tick for each step.
@@ -51,12 +41,9 @@ protected:
         return r;
     }
 
-    static TestForm* form_;
     std::unique_ptr<ui::TrackBar> bar;
     std::vector<int> changes;
 };
-
-TestForm* TrackBarTest::form_ = nullptr;
 
 TEST_F(TrackBarTest, PositionFromCodeStaysInRangeAndReportsEachChange) {
     const struct {

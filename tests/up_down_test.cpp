@@ -10,39 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "family_test_support.h"
 #include "real_input.h"
-#include "test_form.h"
 
 namespace {
 
+using family_test::BoundsIn;
+using family_test::Edit;
 using test_support::PumpUntil;
-
-// A plain system edit, standing in for the program's own.
-class Edit : public ui::Control {
-public:
-    Edit(HWND parent, int left, int top, int width, int height) {
-        ui::ControlArgs args;
-        args.Parent = parent;
-        args.Left = left;
-        args.Top = top;
-        args.Width = width;
-        args.Height = height;
-        args.Style |= WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-        CreateSystemHandle("EDIT", args);
-    }
-    std::string Text() const {
-        char text[64] = "";
-        GetWindowTextA(Handle(), text, sizeof text);
-        return text;
-    }
-};
-
-RECT BoundsIn(HWND parent, HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 struct Step {
     int newValue;
@@ -50,20 +25,12 @@ struct Step {
     bool operator==(const Step&) const = default;
 };
 
-class UpDownTest : public ::testing::Test {
+class UpDownTest : public family_test::FormTest {
 protected:
-    static void SetUpTestSuite() { form_ = new TestForm("up-down test", 300, 200); }
-    static void TearDownTestSuite() { delete form_; }
-
     void SetUp() override {
-        edit = std::make_unique<Edit>(form_->Handle(), 20, 20, 60, 21);
-        ui::ControlArgs args;
-        args.Parent = form_->Handle();
-        args.Left = 100;
-        args.Top = 20;
-        args.Width = 16;
-        args.Height = 21;
-        upDown = std::make_unique<ui::UpDown>(args);
+        FormTest::SetUp();
+        edit = std::make_unique<Edit>(family_test::ArgsAt(form_->Handle(), 20, 20, 60, 21));
+        upDown = std::make_unique<ui::UpDown>(family_test::ArgsAt(form_->Handle(), 100, 20, 16, 21));
         // The proxy port's shape.
         upDown->SetRange(1, 32767);
         upDown->SetAssociate(edit.get());
@@ -72,8 +39,6 @@ protected:
             steps.push_back({newValue, direction});
             allow = allowSteps;
         };
-        SetForegroundWindow(form_->Handle());
-        ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == form_->Handle(); }));
     }
 
     // A click on the upper or lower button.
@@ -82,14 +47,11 @@ protected:
         real_input::Click(upDown->Handle(), r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
     }
 
-    static TestForm* form_;
     std::unique_ptr<Edit> edit;
     std::unique_ptr<ui::UpDown> upDown;
     std::vector<Step> steps;
     bool allowSteps = true;
 };
-
-TestForm* UpDownTest::form_ = nullptr;
 
 TEST_F(UpDownTest, BoundButtonsStandAtTheEditsRightAndWriteIntoIt) {
     RECT e = BoundsIn(form_->Handle(), edit->Handle());
@@ -175,7 +137,7 @@ TEST_F(UpDownTest, DisabledButtonsTakeNoClick) {
     form_->OnMessage = [&](UINT msg) { formClicked = formClicked || msg == WM_LBUTTONDOWN; };
     EnableWindow(upDown->Handle(), FALSE);
     ClickArrow(true);
-    real_input::Click(form_->Handle(), 200, 150);  // comes after the click on the buttons
+    real_input::Click(form_->Handle(), 400, 300);  // comes after the click on the buttons
     ASSERT_TRUE(PumpUntil([&] { return formClicked; }));
     form_->OnMessage = nullptr;
     EnableWindow(upDown->Handle(), TRUE);
