@@ -143,6 +143,25 @@ TEST_F(PageControlTest, PageControlInsideAPage) {
     EXPECT_TRUE(IsWindowVisible(proxyBox->Handle()));
 }
 
+// A system button that writes down the notices its parent passes on.
+class Button : public ui::Control {
+public:
+    explicit Button(HWND parent) { CreateSystemHandle("BUTTON", ArgsAt(parent, 60, 10, 80, 24)); }
+    std::vector<WORD> commands;
+
+protected:
+    void CommandNotify(WORD code) override { commands.push_back(code); }
+};
+
+TEST_F(PageControlTest, ControlsOnAPageHearFromTheirWindows) {
+    // The page, and the page of the page control inside it, pass their children's notices on.
+    Button outer(pages->Page(3).Handle()), nested(inner->Page(1).Handle());
+    SendMessageA(outer.Handle(), BM_CLICK, 0, 0);
+    SendMessageA(nested.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(outer.commands, std::vector<WORD>{BN_CLICKED});
+    EXPECT_EQ(nested.commands, std::vector<WORD>{BN_CLICKED});
+}
+
 TEST_F(PageControlTest, HiddenTabsLeaveTheirPagesToCode) {
     pages->Page(1).SetTabVisible(false);
     EXPECT_EQ(TabTexts(*pages), (std::vector<std::string>{"Standard", "Scheduling/Autodial", "Other"}));
