@@ -1,7 +1,8 @@
 #pragma once
 // Drives the modal dialogs that the test thread shows, from a thread of its own: the test thread
-// stays inside the dialog's loop while the driver waits for the dialog, reads it and answers with
-// real keys.
+// stays inside the dialog's loop while the driver waits for the dialog, reads it and answers it
+// (with real keys, or with button messages where another program's window in front must not
+// matter).
 #include <windows.h>
 
 #include <functional>
@@ -9,6 +10,9 @@
 #include <thread>
 
 namespace dialog_driver {
+
+// How long a driver waits for a window to come or go: long enough for a loaded machine.
+constexpr int kPatienceSteps = 6000;  // of 10 ms
 
 struct Search {
     HWND except;
@@ -19,32 +23,42 @@ inline BOOL CALLBACK FindDialog(HWND hwnd, LPARAM p) {
     auto* search = reinterpret_cast<Search*>(p);
     char cls[32] = "";
     GetClassNameA(hwnd, cls, sizeof cls);
-    if (hwnd != search->except && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd) && GetForegroundWindow() == hwnd)
-        search->found = hwnd;
+    if (hwnd != search->except && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd)) search->found = hwnd;
     return TRUE;
 }
 
-// The dialog box that a thread shows in front now (other than `except`), if any.
-inline HWND DialogInFront(DWORD thread, HWND except = nullptr) {
+// A dialog box that the thread shows now (other than `except`), if any.
+inline HWND VisibleDialog(DWORD thread, HWND except = nullptr) {
     Search search{except, nullptr};
     EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-// The dialog box that a thread shows in front (other than `except`), once it is there; none
-// when none came within about 20 seconds.
-inline HWND WaitForDialog(DWORD thread, HWND except = nullptr) {
-    for (int i = 0; i < 2000; ++i) {
-        if (HWND found = DialogInFront(thread, except)) return found;
+// The dialog box that a thread shows (other than `except`), once it is there; none when it did
+// not come within a minute. In front, where keys go, when asked.
+inline HWND WaitForDialog(DWORD thread, HWND except = nullptr, bool inFront = true) {
+    for (int i = 0; i < kPatienceSteps; ++i) {
+        if (HWND found = VisibleDialog(thread, except)) {
+            if (!inFront || GetForegroundWindow() == found) return found;
+            SetForegroundWindow(found);  // another program's window may have come in between
+        }
         Sleep(10);  // polling another thread's windows
     }
     return nullptr;
 }
 
-// Whether the window went away within about 20 seconds.
+// Whether the window went away within a minute.
 inline bool WaitGone(HWND hwnd) {
-    for (int i = 0; i < 2000 && IsWindow(hwnd); ++i) Sleep(10);
+    for (int i = 0; i < kPatienceSteps && IsWindow(hwnd); ++i) Sleep(10);
     return !IsWindow(hwnd);
+}
+
+// Cancels a dialog that the script could not end, so the test fails instead of waiting for ever;
+// true when it had to.
+inline bool CancelIfLeft(HWND dialog) {
+    if (!dialog || WaitGone(dialog)) return false;
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    return true;
 }
 
 inline std::string TextOf(HWND hwnd) {

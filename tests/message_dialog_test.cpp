@@ -20,6 +20,7 @@ struct Box {
     std::string text;
     std::vector<std::string> buttons;
     bool icon = false;
+    bool left = false;  // the key did not end it
 };
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM p) {
@@ -71,9 +72,11 @@ TEST(MessageDlg, KindsShowTheirTitleIconAndButtons) {
                 seen.owner = GetWindow(box, GW_OWNER);
                 EnumChildWindows(box, CollectChild, reinterpret_cast<LPARAM>(&seen));
                 real_input::Key(c.key);
+                seen.left = dialog_driver::CancelIfLeft(box);
             });
             answer = ui::MessageDlg(question, c.type, c.buttons);
         }
+        EXPECT_FALSE(seen.left) << c.title << " " << c.key;
         EXPECT_EQ(answer, c.answer) << c.title << " " << c.key;
         EXPECT_EQ(seen.title, c.title);
         EXPECT_EQ(seen.text, question);

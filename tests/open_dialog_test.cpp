@@ -1,5 +1,6 @@
-// The open-file dialog on real windows under Wine: the filter and options it shows, a file
-// typed with real keys, a missing file refused or taken as the options say, and Cancel.
+// The open-file dialog on real windows under Wine: the filter and options it shows, a chosen
+// file with its full path, a missing file or folder refused or taken as the options say, and
+// Cancel.
 #include "ui/open_dialog.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "dialog_driver.h"
-#include "real_input.h"
 #include "test_form.h"
 
 namespace {
@@ -23,6 +23,7 @@ struct Seen {
     bool sizable = false;
     bool errorShown = false;
     HWND owner = nullptr;
+    bool left = false;  // the script could not end it
 };
 
 std::vector<std::string> ComboItems(HWND combo) {
@@ -36,14 +37,13 @@ std::vector<std::string> ComboItems(HWND combo) {
     return items;
 }
 
-// Replaces whatever the name box holds with the typed text.
-void TypeName(const std::string& text) {
-    real_input::Key(VK_END);
-    real_input::SendKey(VK_SHIFT, false);
-    real_input::Key(VK_HOME);
-    real_input::SendKey(VK_SHIFT, true);
-    real_input::Type(text);
+// The dialog's file name box: a combo box in the newer layout, an edit in the older.
+HWND NameBox(HWND dialog) {
+    HWND box = GetDlgItem(dialog, cmb13);
+    return box ? box : GetDlgItem(dialog, edt1);
 }
+
+void Press(HWND dialog, int button) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0); }
 
 class OpenDialogTest : public ::testing::Test {
 protected:
@@ -70,14 +70,15 @@ protected:
         dialog.FileName = "proposed.exe";
     }
 
-    // Runs the dialog while the driver types the name (none: Escape) and presses Enter; an error
-    // box that comes up is read, closed, and the dialog cancelled.
+    // Runs the dialog while the driver enters the name (none: Cancel) and presses Open; an error
+    // box that comes up is noted, closed, and the dialog cancelled. Buttons are pressed by
+    // message, so a window of another test program that comes to the front changes nothing.
     bool Run(const std::string& typed) {
         const DWORD thread = GetCurrentThreadId();
         bool chosen = false;
         {
             dialog_driver::Driver driver([&] {
-                HWND box = dialog_driver::WaitForDialog(thread);
+                HWND box = dialog_driver::WaitForDialog(thread, nullptr, false);
                 if (!box) return;
                 seen.owner = GetWindow(box, GW_OWNER);
                 seen.filters = ComboItems(GetDlgItem(box, cmb1));
@@ -85,24 +86,24 @@ protected:
                 seen.readOnlyBox = readOnly && IsWindowVisible(readOnly);
                 seen.sizable = (GetWindowLongA(box, GWL_STYLE) & WS_THICKFRAME) != 0;
                 if (typed.empty()) {
-                    real_input::Key(VK_ESCAPE);
-                    return;
+                    Press(box, IDCANCEL);
+                } else {
+                    SetWindowTextA(NameBox(box), typed.c_str());
+                    Press(box, IDOK);
                 }
-                TypeName(typed);
-                real_input::Key(VK_RETURN);
                 // Either the dialog closes with the choice, or it complains in a box of its own.
-                for (int i = 0; i < 2000 && IsWindow(box); ++i) {
-                    HWND error = dialog_driver::DialogInFront(thread, box);
+                for (int i = 0; i < dialog_driver::kPatienceSteps && IsWindow(box); ++i) {
+                    HWND error = dialog_driver::VisibleDialog(thread, box);
                     if (error && GetWindow(error, GW_OWNER) == box) {
                         seen.errorShown = true;
-                        real_input::Key(VK_RETURN);
+                        Press(error, IDOK);
                         dialog_driver::WaitGone(error);
-                        real_input::Key(VK_ESCAPE);
+                        Press(box, IDCANCEL);
                         break;
                     }
                     Sleep(10);  // polling the test thread's windows
                 }
-                dialog_driver::WaitGone(box);
+                seen.left = dialog_driver::CancelIfLeft(box);
             });
             chosen = dialog.Execute(form_->Handle());
         }
@@ -120,6 +121,7 @@ std::string OpenDialogTest::folder_, OpenDialogTest::program_;
 
 TEST_F(OpenDialogTest, ChosenFileComesBackWithItsFullPath) {
     EXPECT_TRUE(Run(program_));
+    EXPECT_FALSE(seen.left);
     EXPECT_EQ(dialog.FileName, program_);
     EXPECT_EQ(seen.owner, form_->Handle());
     EXPECT_EQ(seen.filters, (std::vector<std::string>{"Programs (*.exe)", "All Files (*.*)"}));
@@ -144,6 +146,7 @@ TEST_F(OpenDialogTest, MissingFileOrFolderIsRefusedOnlyWhenItMustExist) {
         dialog.Options = c.options;
         dialog.FileName = "proposed.exe";
         EXPECT_EQ(Run(c.typed), c.chosen) << c.typed;
+        EXPECT_FALSE(seen.left) << c.typed;
         EXPECT_EQ(seen.errorShown, !c.chosen) << c.typed;
         EXPECT_EQ(dialog.FileName, c.chosen ? c.typed : "proposed.exe");
     }
@@ -151,6 +154,7 @@ TEST_F(OpenDialogTest, MissingFileOrFolderIsRefusedOnlyWhenItMustExist) {
 
 TEST_F(OpenDialogTest, CancelKeepsTheProposedName) {
     EXPECT_FALSE(Run(""));
+    EXPECT_FALSE(seen.left);
     EXPECT_EQ(dialog.FileName, "proposed.exe");
 }
 
