@@ -101,16 +101,27 @@ TEST_F(UpDownTest, ClicksStepWithinTheRangeWithoutWrapping) {
                                         {8080, ui::UpDownDirection::Down},
                                         {8079, ui::UpDownDirection::Down}}));
 
-    // At either end a click goes no further and never round to the other end.
-    upDown->SetPosition(32767);
-    ClickArrow(true);
-    upDown->SetPosition(1);
-    steps.clear();
-    ClickArrow(false);
-    ClickArrow(true);  // the step after shows that the one before has been handled
-    ASSERT_TRUE(PumpUntil([&] { return edit->Text() == "2"; }));
-    for (const Step& s : steps) EXPECT_GE(s.newValue, 1);
-    EXPECT_EQ(steps.back(), (Step{2, ui::UpDownDirection::Up}));
+    // At either end a click goes no further and never round to the other end; a step the other
+    // way afterwards shows that the click at the end has been handled.
+    const struct {
+        int end;
+        bool up;
+        const char* after;
+        Step last;
+    } ends[] = {{32767, true, "32766", {32766, ui::UpDownDirection::Down}},
+                {1, false, "2", {2, ui::UpDownDirection::Up}}};
+    for (const auto& e : ends) {
+        upDown->SetPosition(e.end);
+        steps.clear();
+        ClickArrow(e.up);
+        ClickArrow(!e.up);
+        ASSERT_TRUE(PumpUntil([&] { return edit->Text() == e.after; })) << e.end;
+        for (const Step& s : steps) {
+            EXPECT_GE(s.newValue, 1) << e.end;
+            EXPECT_LE(s.newValue, 32767) << e.end;
+        }
+        EXPECT_EQ(steps.back(), e.last) << e.end;
+    }
 }
 
 TEST_F(UpDownTest, RefusedStepKeepsTheNumber) {
