@@ -1,0 +1,82 @@
+#pragma once
+// Drives the modal dialogs that the test thread shows, from a thread of its own: the test thread
+// stays inside the dialog's loop while the driver waits for the dialog, reads it and answers it
+// (with real keys, or with button messages where another program's window in front must not
+// matter).
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace dialog_driver {
+
+// How long a driver waits for a window to come or go: long enough for a loaded machine.
+constexpr int kPatienceSteps = 6000;  // of 10 ms
+
+struct Search {
+    HWND except;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindDialog(HWND hwnd, LPARAM p) {
+    auto* search = reinterpret_cast<Search*>(p);
+    char cls[32] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (hwnd != search->except && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd)) search->found = hwnd;
+    return TRUE;
+}
+
+// A dialog box that the thread shows now (other than `except`), if any.
+inline HWND VisibleDialog(DWORD thread, HWND except = nullptr) {
+    Search search{except, nullptr};
+    EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The dialog box that a thread shows (other than `except`), once it is there; none when it did
+// not come within a minute. In front, where keys go, when asked.
+inline HWND WaitForDialog(DWORD thread, HWND except = nullptr, bool inFront = true) {
+    for (int i = 0; i < kPatienceSteps; ++i) {
+        if (HWND found = VisibleDialog(thread, except)) {
+            if (!inFront || GetForegroundWindow() == found) return found;
+            SetForegroundWindow(found);  // another program's window may have come in between
+        }
+        Sleep(10);  // polling another thread's windows
+    }
+    return nullptr;
+}
+
+// Whether the window went away within a minute.
+inline bool WaitGone(HWND hwnd) {
+    for (int i = 0; i < kPatienceSteps && IsWindow(hwnd); ++i) Sleep(10);
+    return !IsWindow(hwnd);
+}
+
+// Cancels a dialog that the script could not end, so the test fails instead of waiting for ever;
+// true when it had to.
+inline bool CancelIfLeft(HWND dialog) {
+    if (!dialog || WaitGone(dialog)) return false;
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    return true;
+}
+
+inline std::string TextOf(HWND hwnd) {
+    char text[512] = "";
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+// Runs a script beside the test thread; the destructor waits for its end.
+class Driver {
+public:
+    explicit Driver(std::function<void()> script) : thread_(std::move(script)) {}
+    ~Driver() { thread_.join(); }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+}  // namespace dialog_driver
