@@ -17,3 +17,9 @@ pellar_add_test(control_test SERIAL
 pellar_add_test(date_time_test NATIVE
     SOURCES date_time_test.cpp
     LIBS pellar_text)
+
+# Forms and their controls, driven as a user would inside a Wine desktop of their own.
+pellar_add_test(form_test SERIAL
+    SOURCES form_test.cpp
+    LIBS pellar_ui
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/desktop_run.sh)
