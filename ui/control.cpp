@@ -54,6 +54,9 @@ ShiftState KeyShiftState() {
     return s;
 }
 
+// The window of ours that the mouse pointer was over last.
+thread_local HWND mouseWindow = nullptr;
+
 // Window procedures of ours running on this thread, and what waits until none is.
 thread_local int handlerDepth = 0;
 thread_local std::vector<std::function<void()>> afterHandlers;
@@ -309,6 +312,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
+        if (mouseWindow == hwnd_) mouseWindow = nullptr;
         if (mouseInside_) {
             mouseInside_ = false;
             MouseLeave();
@@ -414,6 +418,13 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool ownsMouse = systemProc_ == nullptr;
     switch (msg) {
     case WM_MOUSEMOVE:
+        if (mouseWindow != hwnd_) {
+            // The pointer came from another window of ours: that one was left. (The system's own
+            // notice may never come: it watches one window per thread, the last one that asked.)
+            if (mouseWindow && IsWindow(mouseWindow)) PostMessageA(mouseWindow, WM_MOUSELEAVE, 0, 0);
+            mouseWindow = hwnd_;
+            trackingLeave_ = false;
+        }
         if (!trackingLeave_) {
             TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
             trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
