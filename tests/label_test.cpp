@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -33,6 +35,27 @@ SIZE TextSize(const ui::FontData& font, const std::string& text, UINT flags = 0,
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// How far the text's ink reaches when drawn in the font from x = 0 (on a memory picture wide
+// enough for it): what a label must show whole.
+int InkWidth(const ui::FontData& font, const std::string& text) {
+    ui::UniqueScreenDc screen(GetDC(nullptr));
+    ui::UniqueMemoryDc dc(CreateCompatibleDC(screen.Get()));
+    ui::UniqueGdiObject picture(CreateCompatibleBitmap(screen.Get(), 1000, 40));
+    HGDIOBJ oldPicture = SelectObject(dc.Get(), picture.Get());
+    RECT all{0, 0, 1000, 40};
+    FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ui::FontHandle handle(font);
+    HGDIOBJ oldFont = SelectObject(dc.Get(), handle.Get());
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &all, DT_EXPANDTABS | DT_NOCLIP);
+    int right = 0;
+    for (int x = 0; x < 1000; ++x)
+        for (int y = 0; y < 40; ++y)
+            if (GetRValue(GetPixel(dc.Get(), x, y)) < 128) right = x + 1;
+    SelectObject(dc.Get(), oldFont);
+    SelectObject(dc.Get(), oldPicture);
+    return right;
+}
+
 // Whether some pixel of the window's client area has the colour.
 bool ShowsColor(HWND hwnd, COLORREF color) {
     RECT r;
@@ -43,6 +66,36 @@ bool ShowsColor(HWND hwnd, COLORREF color) {
     for (int y = 0; y < r.bottom && !found; ++y)
         for (int x = 0; x < r.right && !found; ++x) found = GetPixel(dc, x, y) == color;
     ReleaseDC(hwnd, dc);
+    return found;
+}
+
+// Whether a row of the window shows the colour over most of its width (an underline).
+bool HasUnderline(HWND hwnd, COLORREF color) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    bool found = false;
+    for (int y = 0; y < r.bottom && !found; ++y) {
+        int count = 0;
+        for (int x = 0; x < r.right; ++x) count += GetPixel(dc, x, y) == color;
+        found = count > r.right * 3 / 4;
+    }
+    ReleaseDC(hwnd, dc);
+    return found;
+}
+
+BOOL CALLBACK FindShownTip(HWND hwnd, LPARAM found) {
+    char className[64];
+    GetClassNameA(hwnd, className, sizeof className);
+    if (IsWindowVisible(hwnd) && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+// A tooltip of this thread on the screen.
+HWND ShownTip() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -70,6 +123,7 @@ TEST_F(LabelTest, SizeFollowsTheText) {
         int keptEdge;  // 0 left, 1 right, 2 middle
     } cases[] = {
         {"Account used for updates: ", ui::TextAlignment::Left, false, 0, 0},
+        {"A lowered panel", ui::TextAlignment::Left, false, 0, 0},
         {"", ui::TextAlignment::Left, false, 0, 0},
         {"Pellar v2.1.3", ui::TextAlignment::Right, false, 200, 1},
         {"centred", ui::TextAlignment::Center, false, 200, 2},
@@ -82,25 +136,30 @@ TEST_F(LabelTest, SizeFollowsTheText) {
                      {.Left = 20, .Top = 20, .Width = c.width ? c.width : ui::DesignedValues::kUnset, .Text = c.text,
                       .WordWrap = c.wordWrap, .Alignment = c.alignment}}});
         const int designedWidth = ui::Scaled(c.width);
-        SIZE expected = TextSize(font, *c.text ? c.text : " ", c.wordWrap ? DT_WORDBREAK : 0, designedWidth);
-        if (c.wordWrap) expected.cx = designedWidth;
-        EXPECT_EQ(label.Width(), expected.cx);
-        EXPECT_EQ(label.Height(), expected.cy);
+        const SIZE measured = TextSize(font, *c.text ? c.text : " ", c.wordWrap ? DT_WORDBREAK : 0, designedWidth);
+        if (c.wordWrap) {
+            EXPECT_EQ(label.Width(), designedWidth);
+            EXPECT_GT(label.Height(), TextSize(font, "X").cy);  // more than one line
+        } else {
+            // All of the text shows, with no more than a few pixels to spare.
+            EXPECT_GE(label.Width(), std::max<int>(measured.cx, InkWidth(font, c.text)));
+            EXPECT_LE(label.Width(), measured.cx + 4);
+        }
+        EXPECT_EQ(label.Height(), measured.cy);
         const int left = ui::Scaled(20);
         switch (c.keptEdge) {
         case 0: EXPECT_EQ(label.Left(), left); break;
         case 1: EXPECT_EQ(label.Left() + label.Width(), left + designedWidth); break;
         default: EXPECT_NEAR(label.Left() + label.Width() / 2, left + designedWidth / 2, 1); break;
         }
-        if (c.wordWrap) {
-            EXPECT_GT(label.Height(), TextSize(font, "X").cy);  // more than one line
-        }
     }
     // A new text or font sizes it again.
     ui::Label label;
     host.Build({{&label, nullptr, {.Left = 20, .Top = 20, .Text = "1.2.3.4"}}});
+    const int before = label.Width();
     label.SetText("192.168.100.200");
-    EXPECT_EQ(label.Width(), TextSize(font, "192.168.100.200").cx);
+    EXPECT_GT(label.Width(), before);
+    EXPECT_GE(label.Width(), InkWidth(font, "192.168.100.200"));
     label.Font().SetSize(14);
     EXPECT_EQ(label.Height(), TextSize(label.Font().Data(), "192.168.100.200").cy);
     // Without the prefix rule, "&" is a letter of its own.
@@ -172,10 +231,16 @@ TEST_F(LabelTest, ALinkIsBlueWithAHandAndUnderlinedUnderTheMouse) {
     test_support::MoveMouse(link.Handle(), 3, 3);
     EXPECT_TRUE(PumpUntil([&] { return link.Font().Style() & ui::fsUnderline; }));
     EXPECT_EQ(GetCursor(), ui::HandCursor());
+    EXPECT_TRUE(HasUnderline(link.Handle(), RGB(0, 0, 255)));
+    // The hint showing takes nothing from it.
+    EXPECT_TRUE(PumpUntil([&] { return ShownTip() != nullptr; }));
+    EXPECT_TRUE(link.Font().Style() & ui::fsUnderline);
+    EXPECT_TRUE(HasUnderline(link.Handle(), RGB(0, 0, 255)));
     test_support::ClickMouse(link.Handle(), 3, 3);
     EXPECT_TRUE(PumpUntil([&] { return events.size() >= 2 && events.back() == "click"; }));
     test_support::MoveMouse(other.Handle(), 2, 2);
     EXPECT_TRUE(PumpUntil([&] { return !(link.Font().Style() & ui::fsUnderline); }));
+    EXPECT_FALSE(HasUnderline(link.Handle(), RGB(0, 0, 255)));
     // (The system may report a leave and a new entry around the click's capture of the mouse.)
     EXPECT_EQ(events.front(), "enter");
     EXPECT_EQ(std::count(events.begin(), events.end(), "click"), 1);

@@ -54,14 +54,22 @@ inline void MoveMouse(HWND hwnd, int x, int y) {
     SetCursorPos(pt.x, pt.y);
 }
 
+// A mouse event at a point of the screen: each carries its own place, so none lands where the
+// pointer was before.
+inline INPUT MouseAt(POINT pt, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
 // A left click with the mouse at a point of a window's client area.
 inline void ClickMouse(HWND hwnd, int x, int y) {
-    MoveMouse(hwnd, x, y);
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    const POINT pt = OnScreen(hwnd, x, y);
+    INPUT inputs[3] = {MouseAt(pt, 0), MouseAt(pt, MOUSEEVENTF_LEFTDOWN), MouseAt(pt, MOUSEEVENTF_LEFTUP)};
+    SendInput(3, inputs, sizeof(INPUT));
 }
 
 // The colour shown at a point of a window's client area.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ui/form.h"
+#include "ui/popup_menu.h"
 
 namespace ui {
 
@@ -120,6 +121,8 @@ bool PollWithMessages(const std::function<bool()>& done, const PollOptions& opti
 
 void Application::Terminate() {
     PostQuitMessage(0);
+    // A popup menu's loop would wait for the user: it ends with the rest.
+    PopupMenu::CancelShown();
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "ui/form.h"
 #include "ui/graphics.h"
+#include "ui/label.h"
 #include "ui/unique_handle.h"
 
 namespace ui {
@@ -103,12 +104,10 @@ void CheckBox::AdjustWidth() {
     UniqueScreenDc screen(GetDC(nullptr));
     FontHandle font(Font().Data());
     HGDIOBJ old = SelectObject(screen.Get(), font.Get());
-    RECT text{0, 0, 0, 0};
-    const std::string caption = Text();
-    DrawTextA(screen.Get(), caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+    const int text = DrawnTextWidth(screen.Get(), Text(), 0);
     SelectObject(screen.Get(), old);
     // The box, the gap the system leaves after it, the text and room for the focus frame.
-    const int width = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4) + (text.right - text.left) + Scaled(4);
+    const int width = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4) + text + Scaled(4);
     SetWidth(width);
 }
 

@@ -312,6 +312,9 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
+        // A leave while the pointer is still here comes from the system's one watch per thread
+        // having been taken by another window (a tooltip showing); the next move watches again.
+        if (MouseInClient()) break;
         if (mouseWindow == hwnd_) mouseWindow = nullptr;
         if (mouseInside_) {
             mouseInside_ = false;

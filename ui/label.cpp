@@ -12,6 +12,17 @@ const char kLabelClass[] = "PellarLabel";
 
 }  // namespace
 
+int DrawnTextWidth(HDC dc, const std::string& text, UINT flags) {
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags | DT_CALCRECT | DT_SINGLELINE);
+    int push = 0;
+    for (unsigned char c : text) {
+        ABC abc;
+        if (GetCharABCWidthsA(dc, c, c, &abc) && abc.abcC < 0) push -= abc.abcC;
+    }
+    return r.right - r.left + push;
+}
+
 Label::Label() { SetParentColor(true); }
 
 void Label::MakeWindow(HWND parent, const DesignedValues& design) {
@@ -85,6 +96,7 @@ void Label::AdjustBounds() {
     if (text.empty() || (showAccelChar_ && text == "&")) text += ' ';
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
     DrawTextA(screen.Get(), text.c_str(), static_cast<int>(text.size()), &r, TextFlags() | DT_CALCRECT);
+    if (!wordWrap_ && text.find('\n') == std::string::npos) r.right = r.left + DrawnTextWidth(screen.Get(), text, TextFlags());
     SelectObject(screen.Get(), old);
     const RECT bounds = BoundsRect();
     const int width = wordWrap_ ? bounds.right - bounds.left : r.right - r.left;

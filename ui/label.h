@@ -5,10 +5,17 @@
 // blue with a hand cursor and underlined while the mouse is over it; its OnClick opens the link.
 #include <windows.h>
 
+#include <string>
+
 #include "ui/control.h"
 #include "ui/designed.h"
 
 namespace ui {
+
+// The width that `text` (one line, "&" prefixes as `flags` say) takes when drawn with the font
+// selected into `dc`: its advance, plus what glyphs that reach past their advance push the rest
+// along by (some renderers place the next glyph after the ink, not after the advance).
+int DrawnTextWidth(HDC dc, const std::string& text, UINT flags);
 
 class Label : public Control {
 public:
