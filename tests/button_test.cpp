@@ -20,19 +20,7 @@ namespace {
 
 using test_support::PumpUntil;
 
-class ButtonTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        host_ = new ui::Form(nullptr, {.ClassName = "TTestButtons", .Caption = "Buttons", .Left = 20, .Top = 20,
-                                       .Width = 400, .Height = 300});
-        host_->Show();
-    }
-    static void TearDownTestSuite() { delete host_; }
-    static ui::Form* host_;
-    ui::Form& host = *host_;
-};
-
-ui::Form* ButtonTest::host_ = nullptr;
+class ButtonTest : public test_support::FormHostTest<> {};
 
 bool LooksDefault(const ui::Button& button) {
     return (GetWindowLongA(button.Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;

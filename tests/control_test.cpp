@@ -115,7 +115,7 @@ TEST_F(ControlTest, WindowFindsItsObject) {
     EXPECT_EQ(ui::Control::FromHandle(gone), nullptr);
 }
 
-TEST_F(ControlTest, MouseEventsComeInTheFrameworksOrder) {
+TEST_F(ControlTest, MouseEventsComeInOrder) {
     const struct {
         std::vector<UINT> messages;
         std::vector<LPARAM> points;

@@ -19,17 +19,8 @@ using test_support::PressKey;
 using test_support::PumpUntil;
 using test_support::TypeText;
 
-class EditTest : public ::testing::Test {
+class EditTest : public test_support::FormHostTest<> {
 protected:
-    static void SetUpTestSuite() {
-        host_ = new ui::Form(nullptr, {.ClassName = "TTestEdits", .Caption = "Edits", .Left = 20, .Top = 20,
-                                       .Width = 400, .Height = 300});
-        host_->Show();
-    }
-    static void TearDownTestSuite() { delete host_; }
-    static ui::Form* host_;
-    ui::Form& host = *host_;
-
     // Types into the edit and waits until the last key has arrived: F8 pressed after the text
     // comes last to the edit.
     static void TypeInto(ui::Edit& edit, const std::string& text) {
@@ -45,8 +36,6 @@ protected:
         edit.OnKeyUp = saved;
     }
 };
-
-ui::Form* EditTest::host_ = nullptr;
 
 TEST_F(EditTest, ChangesAreReportedFromTheKeyboardAndFromCode) {
     ui::Edit edit;

@@ -56,33 +56,31 @@ int InkWidth(const ui::FontData& font, const std::string& text) {
     return right;
 }
 
-// Whether some pixel of the window's client area has the colour.
-bool ShowsColor(HWND hwnd, COLORREF color) {
+// How many pixels of each row of the window's client area have the colour.
+std::vector<int> ColorCountByRow(HWND hwnd, COLORREF color) {
     RECT r;
     GetClientRect(hwnd, &r);
     UpdateWindow(hwnd);
     HDC dc = GetDC(hwnd);
-    bool found = false;
-    for (int y = 0; y < r.bottom && !found; ++y)
-        for (int x = 0; x < r.right && !found; ++x) found = GetPixel(dc, x, y) == color;
+    std::vector<int> counts(r.bottom, 0);
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) counts[y] += GetPixel(dc, x, y) == color;
     ReleaseDC(hwnd, dc);
-    return found;
+    return counts;
+}
+
+// Whether some pixel of the window's client area has the colour.
+bool ShowsColor(HWND hwnd, COLORREF color) {
+    auto counts = ColorCountByRow(hwnd, color);
+    return std::any_of(counts.begin(), counts.end(), [](int n) { return n > 0; });
 }
 
 // Whether a row of the window shows the colour over most of its width (an underline).
 bool HasUnderline(HWND hwnd, COLORREF color) {
     RECT r;
     GetClientRect(hwnd, &r);
-    UpdateWindow(hwnd);
-    HDC dc = GetDC(hwnd);
-    bool found = false;
-    for (int y = 0; y < r.bottom && !found; ++y) {
-        int count = 0;
-        for (int x = 0; x < r.right; ++x) count += GetPixel(dc, x, y) == color;
-        found = count > r.right * 3 / 4;
-    }
-    ReleaseDC(hwnd, dc);
-    return found;
+    auto counts = ColorCountByRow(hwnd, color);
+    return std::any_of(counts.begin(), counts.end(), [&](int n) { return n > r.right * 3 / 4; });
 }
 
 BOOL CALLBACK FindShownTip(HWND hwnd, LPARAM found) {
@@ -99,19 +97,7 @@ HWND ShownTip() {
     return found;
 }
 
-class LabelTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        host_ = new ui::Form(nullptr, {.ClassName = "TTestLabels", .Caption = "Labels", .Left = 20, .Top = 20,
-                                       .Width = 500, .Height = 360});
-        host_->Show();
-    }
-    static void TearDownTestSuite() { delete host_; }
-    static ui::Form* host_;
-    ui::Form& host = *host_;
-};
-
-ui::Form* LabelTest::host_ = nullptr;
+class LabelTest : public test_support::FormHostTest<> {};
 
 TEST_F(LabelTest, SizeFollowsTheText) {
     const ui::FontData font;

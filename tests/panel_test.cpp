@@ -20,19 +20,7 @@ using test_support::PixelOf;
 const COLORREF kShadow = ui::ColorToRGB(ui::clBtnShadow);
 const COLORREF kHighlight = ui::ColorToRGB(ui::clBtnHighlight);
 
-class PanelTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        host_ = new ui::Form(nullptr, {.ClassName = "TTestPanels", .Caption = "Panels", .Left = 20, .Top = 20,
-                                       .Width = 400, .Height = 300, .Color = ui::clSilver});
-        host_->Show();
-    }
-    static void TearDownTestSuite() { delete host_; }
-    static ui::Form* host_;
-    ui::Form& host = *host_;
-};
-
-ui::Form* PanelTest::host_ = nullptr;
+class PanelTest : public test_support::FormHostTest<ui::clSilver> {};
 
 // The colour at a point of the host's client area.
 COLORREF At(ui::Form& host, int x, int y) { return PixelOf(host.Handle(), x, y); }

@@ -10,36 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "input_events.h"
+#include "ui/form.h"
 #include "ui/timer.h"
 
 namespace test_support {
-
-// Presses and releases a key (with Alt, Shift or Ctrl held) into the window with the focus.
-inline void PressKey(WORD key, std::vector<WORD> held = {}) {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD vk : held) add(vk, false);
-    add(key, false);
-    add(key, true);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) add(*it, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// Types the text key by key, as the keyboard does.
-inline void TypeText(const std::string& text) {
-    for (char c : text) {
-        SHORT scan = VkKeyScanA(c);
-        std::vector<WORD> held;
-        if (scan & 0x100) held.push_back(VK_SHIFT);
-        PressKey(static_cast<WORD>(scan & 0xFF), held);
-    }
-}
 
 // A point of a window's client area on the screen.
 inline POINT OnScreen(HWND hwnd, int x, int y) {
@@ -54,23 +29,8 @@ inline void MoveMouse(HWND hwnd, int x, int y) {
     SetCursorPos(pt.x, pt.y);
 }
 
-// A mouse event at a point of the screen: each carries its own place, so none lands where the
-// pointer was before.
-inline INPUT MouseAt(POINT pt, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    return input;
-}
-
 // A left click with the mouse at a point of a window's client area.
-inline void ClickMouse(HWND hwnd, int x, int y) {
-    const POINT pt = OnScreen(hwnd, x, y);
-    INPUT inputs[3] = {MouseAt(pt, 0), MouseAt(pt, MOUSEEVENTF_LEFTDOWN), MouseAt(pt, MOUSEEVENTF_LEFTUP)};
-    SendInput(3, inputs, sizeof(INPUT));
-}
+inline void ClickMouse(HWND hwnd, int x, int y) { ClickAt(OnScreen(hwnd, x, y)); }
 
 // The colour shown at a point of a window's client area.
 inline COLORREF PixelOf(HWND hwnd, int x, int y) {
@@ -124,6 +84,20 @@ private:
     size_t next_ = 0;
     DWORD waitingSince_ = 0;
     ui::Timer timer_;
+};
+
+// A shown form on which the tests of a suite build their rows (in a colour of the suite's choice).
+template <ui::Color kColor = ui::clBtnFace>
+class FormHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        host_ = new ui::Form(nullptr, {.ClassName = "TTestHost", .Caption = "Controls", .Left = 20, .Top = 20,
+                                       .Width = 500, .Height = 360, .Color = kColor});
+        host_->Show();
+    }
+    static void TearDownTestSuite() { delete host_; }
+    inline static ui::Form* host_ = nullptr;
+    ui::Form& host = *host_;
 };
 
 }  // namespace test_support

@@ -36,9 +36,7 @@ void Button::ShowAsDefault(bool asDefault) {
 }
 
 void Button::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = true;
-    CreateSystemHandle("BUTTON", RowArgs(parent, d, {75, 25}, BS_PUSHBUTTON));
+    CreateSystemHandle("BUTTON", RowArgs(parent, design, {75, 25}, true, BS_PUSHBUTTON));
 }
 
 void Button::ApplyDesign(const DesignedValues& design) {
@@ -76,9 +74,7 @@ void CheckBox::SetAutoSize(bool autoSize) {
 }
 
 void CheckBox::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = true;
-    CreateSystemHandle("BUTTON", RowArgs(parent, d, {97, 17}, BS_AUTOCHECKBOX));
+    CreateSystemHandle("BUTTON", RowArgs(parent, design, {97, 17}, true, BS_AUTOCHECKBOX));
 }
 
 void CheckBox::ApplyDesign(const DesignedValues& design) {

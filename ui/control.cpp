@@ -35,17 +35,6 @@ void RegisterOwnClass(const char* className, WNDPROC proc) {
     registered.insert(className);
 }
 
-ShiftState ShiftFromKeys(WPARAM keys) {
-    ShiftState s = 0;
-    if (keys & MK_SHIFT) s |= ssShift;
-    if (keys & MK_CONTROL) s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-    if (keys & MK_LBUTTON) s |= ssLeft;
-    if (keys & MK_RBUTTON) s |= ssRight;
-    if (keys & MK_MBUTTON) s |= ssMiddle;
-    return s;
-}
-
 ShiftState KeyShiftState() {
     ShiftState s = 0;
     if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
@@ -103,6 +92,17 @@ HMENU ChildId(const ControlArgs& args) {
 }
 
 }  // namespace
+
+ShiftState ShiftFromKeys(WPARAM keys) {
+    ShiftState s = 0;
+    if (keys & MK_SHIFT) s |= ssShift;
+    if (keys & MK_CONTROL) s |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    if (keys & MK_LBUTTON) s |= ssLeft;
+    if (keys & MK_RBUTTON) s |= ssRight;
+    if (keys & MK_MBUTTON) s |= ssMiddle;
+    return s;
+}
 
 Control::Control() {
     font_.OnChange = [this] { FontDescriptionChanged(); };
@@ -210,7 +210,7 @@ LRESULT CALLBACK Control::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     try {
         result = self->WndProc(msg, wParam, lParam);
     } catch (...) {
-        // No exception may cross the system's frames; the framework's rule is a report and on.
+        // No exception may cross the system's frames: it is reported and the program goes on.
         Application::Get().HandleException();
     }
     if (msg == WM_NCDESTROY) {
@@ -312,9 +312,6 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
-        // A leave while the pointer is still here comes from the system's one watch per thread
-        // having been taken by another window (a tooltip showing); the next move watches again.
-        if (MouseInClient()) break;
         if (mouseWindow == hwnd_) mouseWindow = nullptr;
         if (mouseInside_) {
             mouseInside_ = false;

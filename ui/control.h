@@ -32,6 +32,9 @@ enum Anchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using Anchors = unsigned;
 constexpr Anchors kDefaultAnchors = akLeft | akTop;
 
+// The keys and buttons held, from the key flags of a mouse message.
+ShiftState ShiftFromKeys(WPARAM keys);
+
 struct ControlArgs {
     HWND Parent = nullptr;
     int Left = 0;

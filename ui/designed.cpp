@@ -8,7 +8,8 @@ int ScaleDesigned(int value, int pixelsPerInch) { return MulDiv(value, pixelsPer
 
 int Scaled(int value) { return ScaleDesigned(value, ScreenPixelsPerInch()); }
 
-ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize, DWORD style, DWORD exStyle) {
+ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize, bool tabStop, DWORD style,
+                    DWORD exStyle) {
     ControlArgs args;
     args.Parent = parent;
     args.Left = design.Left;
@@ -16,7 +17,7 @@ ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize,
     args.Width = design.Width != DesignedValues::kUnset ? design.Width : Scaled(defaultSize.cx);
     args.Height = design.Height != DesignedValues::kUnset ? design.Height : Scaled(defaultSize.cy);
     args.Style = WS_CHILD | WS_CLIPSIBLINGS | style | (design.Visible ? WS_VISIBLE : 0);
-    if (design.TabStop) args.Style = *design.TabStop ? args.Style | WS_TABSTOP : args.Style & ~WS_TABSTOP;
+    if (design.TabStop.value_or(tabStop)) args.Style |= WS_TABSTOP;
     if (!design.Enabled) args.Style |= WS_DISABLED;
     args.ExStyle = exStyle;
     args.Text = design.Text;

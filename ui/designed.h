@@ -110,8 +110,10 @@ int ScaleDesigned(int value, int pixelsPerInch);
 int Scaled(int value);
 
 // The creation arguments of a row's window: the row's place (already scaled) or the kind's
-// designed default size, visible, enabled and a tab stop as the row says, over `style`.
-ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize, DWORD style, DWORD exStyle = 0);
+// designed default size, visible, enabled and a tab stop as the row says (unset: `tabStop`, the
+// kind's own), over `style`.
+ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize, bool tabStop, DWORD style,
+                    DWORD exStyle = 0);
 
 // A handler bound to a method of a form: Bind(this, &TUser::Edit1Change).
 template <class Owner, class... Args>

@@ -42,9 +42,7 @@ DWORD Edit::EditStyle(const DesignedValues& design) const {
 }
 
 void Edit::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = true;
-    CreateSystemHandle("EDIT", RowArgs(parent, d, {121, 21}, EditStyle(d), WS_EX_CLIENTEDGE));
+    CreateSystemHandle("EDIT", RowArgs(parent, design, {121, 21}, true, EditStyle(design), WS_EX_CLIENTEDGE));
 }
 
 void Edit::ApplyDesign(const DesignedValues& design) {

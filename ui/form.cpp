@@ -23,18 +23,6 @@ const UINT kReleaseMessage = RegisterWindowMessageA("PellarFormRelease");
 // The mouse wheel message being dispatched was offered to its form first.
 thread_local bool wheelOffered = false;
 
-ShiftState WheelShiftState(WPARAM wParam) {
-    const WORD keys = GET_KEYSTATE_WPARAM(wParam);
-    ShiftState s = 0;
-    if (keys & MK_SHIFT) s |= ssShift;
-    if (keys & MK_CONTROL) s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-    if (keys & MK_LBUTTON) s |= ssLeft;
-    if (keys & MK_RBUTTON) s |= ssRight;
-    if (keys & MK_MBUTTON) s |= ssMiddle;
-    return s;
-}
-
 struct WindowStyles {
     DWORD style;
     DWORD exStyle;
@@ -191,7 +179,7 @@ bool Form::PreTranslate(MSG& msg) {
 bool Form::OfferWheel(const MSG& msg) {
     if (!OnMouseWheel || !IsWindowEnabled(Handle())) return false;
     POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-    return OnMouseWheel(*this, WheelShiftState(msg.wParam), GET_WHEEL_DELTA_WPARAM(msg.wParam), pt);
+    return OnMouseWheel(*this, ShiftFromKeys(GET_KEYSTATE_WPARAM(msg.wParam)), GET_WHEEL_DELTA_WPARAM(msg.wParam), pt);
 }
 
 void Form::Build(std::initializer_list<FormRow> rows) {

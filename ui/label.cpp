@@ -26,9 +26,7 @@ int DrawnTextWidth(HDC dc, const std::string& text, UINT flags) {
 Label::Label() { SetParentColor(true); }
 
 void Label::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = false;
-    CreateHandle(kLabelClass, RowArgs(parent, d, {65, 13}, 0));
+    CreateHandle(kLabelClass, RowArgs(parent, design, {65, 13}, false, 0));
 }
 
 void Label::ApplyDesign(const DesignedValues& design) {

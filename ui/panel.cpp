@@ -25,9 +25,7 @@ void Panel::SetBevelOuter(BevelCut bevel) {
 }
 
 void Panel::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = false;
-    CreateHandle("PellarPanel", RowArgs(parent, d, {185, 41}, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
+    CreateHandle("PellarPanel", RowArgs(parent, design, {185, 41}, false, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
 }
 
 void Panel::ApplyDesign(const DesignedValues& design) {
@@ -61,9 +59,7 @@ void Bevel::SetStyle(BevelCut style) {
 }
 
 void Bevel::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = false;
-    CreateHandle("PellarBevel", RowArgs(parent, d, {50, 50}, 0));
+    CreateHandle("PellarBevel", RowArgs(parent, design, {50, 50}, false, 0));
 }
 
 void Bevel::ApplyDesign(const DesignedValues& design) {
@@ -148,9 +144,7 @@ void Bevel::UpdateRegion() {
 GroupBox::GroupBox() { SetParentColor(true); }
 
 void GroupBox::MakeWindow(HWND parent, const DesignedValues& design) {
-    DesignedValues d = design;
-    if (!d.TabStop) d.TabStop = false;
-    CreateHandle("PellarGroupBox", RowArgs(parent, d, {185, 105}, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
+    CreateHandle("PellarGroupBox", RowArgs(parent, design, {185, 105}, false, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
 }
 
 LRESULT GroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

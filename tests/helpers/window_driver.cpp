@@ -43,7 +43,14 @@
 #include <string>
 #include <vector>
 
+#include "../input_events.h"
+
 namespace {
+
+using test_support::ClickAt;
+using test_support::MouseAt;
+using test_support::PressKey;
+using test_support::TypeText;
 
 constexpr int kDone = 0, kFailed = 1, kWrongUse = 2;
 
@@ -198,21 +205,6 @@ bool FocusOn(HWND hwnd) {
     return true;
 }
 
-void SendKey(WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
-}
-
-void PressKey(WORD key, const std::vector<WORD>& held) {
-    for (WORD h : held) SendKey(h, false);
-    SendKey(key, false);
-    SendKey(key, true);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) SendKey(*it, true);
-}
-
 bool KeyByName(std::string name, WORD& key, std::vector<WORD>& held) {
     const struct {
         const char* prefix;
@@ -250,31 +242,10 @@ bool KeyByName(std::string name, WORD& key, std::vector<WORD>& held) {
     return false;
 }
 
-void TypeText(const std::string& text) {
-    for (char c : text) {
-        SHORT scan = VkKeyScanA(c);
-        if (scan == -1) continue;
-        std::vector<WORD> held;
-        if (scan & 0x100) held.push_back(VK_SHIFT);
-        PressKey(static_cast<WORD>(scan & 0xFF), held);
-    }
-}
-
 POINT MiddleOf(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// A mouse event at a point of the screen: each event carries its own place, so none lands where
-// the pointer was before.
-INPUT MouseAt(POINT pt, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    return input;
 }
 
 void MoveTo(HWND hwnd) {
@@ -293,12 +264,9 @@ void BringToFront(HWND hwnd) {
     }
 }
 
-void ClickAt(HWND hwnd, bool right) {
+void ClickOn(HWND hwnd, bool right) {
     BringToFront(hwnd);
-    const POINT pt = MiddleOf(hwnd);
-    INPUT inputs[3] = {MouseAt(pt, 0), MouseAt(pt, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
-                       MouseAt(pt, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)};
-    SendInput(3, inputs, sizeof(INPUT));
+    ClickAt(MiddleOf(hwnd), right);
 }
 
 // --- memory of the other program (list views take their items through pointers) --------------
@@ -517,11 +485,11 @@ int Run(const Options& options) {
                FocusOf(target) == target ? 1 : 0);
     } else if (c == "click") {
         if (options.mouse)
-            ClickAt(target, false);
+            ClickOn(target, false);
         else
             PostMessageA(target, BM_CLICK, 0, 0);  // posted: a click that opens a modal window would hold a send
     } else if (c == "right-click") {
-        ClickAt(target, true);
+        ClickOn(target, true);
     } else if (c == "hover") {
         MoveTo(target);
     } else if (c == "set-text" && options.arguments.size() == 1) {
