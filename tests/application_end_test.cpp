@@ -1,6 +1,6 @@
-// The end of the program: a Terminate from a timer while modal forms and a message box are open
-// ends every loop from the innermost out and then the run; afterwards nothing more shows. In a
-// process of its own, since the end cannot be undone.
+// The end of the program: a Terminate from a timer while modal forms, a message box and a popup
+// menu are open ends every loop from the innermost out and then the run; afterwards nothing more
+// shows. In a process of its own, since the end cannot be undone.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/popup_menu.h"
 #include "ui/timer.h"
 #include "user_input.h"
 
@@ -16,19 +17,28 @@ namespace {
 
 using test_support::Script;
 
-BOOL CALLBACK FindMessageBox(HWND hwnd, LPARAM found) {
+struct Search {
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM p) {
+    auto* search = reinterpret_cast<Search*>(p);
     char className[16];
     GetClassNameA(hwnd, className, sizeof className);
-    if (IsWindowVisible(hwnd) && lstrcmpA(className, "#32770") == 0) *reinterpret_cast<HWND*>(found) = hwnd;
+    if (IsWindowVisible(hwnd) && lstrcmpA(className, search->className) == 0) search->found = hwnd;
     return TRUE;
 }
 
-// A message box of this thread on the screen.
-HWND ShownMessageBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&found));
-    return found;
+// A window of the system's class on the screen, of this thread.
+HWND Shown(const char* className) {
+    Search search{className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
+
+HWND ShownMessageBox() { return Shown("#32770"); }
+HWND ShownMenu() { return Shown("#32768"); }
 
 ui::FormDesign Design(const char* className, int left) {
     return {.ClassName = className, .Caption = className, .Left = left, .Top = left, .Width = 300, .Height = 200};
@@ -50,6 +60,9 @@ TEST(ApplicationEnd, TerminateFromATimerEndsEveryLoopFromTheInnermostOut) {
     ui::Form first(&main, Design("TTestFirst", 60)), second(&first, Design("TTestSecond", 100));
     std::vector<std::string> log;
     int firstResult = -1, secondResult = -1, answer = -1;
+    ui::PopupMenu menu;
+    bool chosen = false;
+    menu.Add("E&xit", [&](ui::MenuItem&) { chosen = true; });
     ui::Timer terminator(10, false);
     terminator.OnTimer = [&](ui::Timer& timer) {
         timer.SetEnabled(false);
@@ -73,13 +86,20 @@ TEST(ApplicationEnd, TerminateFromATimerEndsEveryLoopFromTheInnermostOut) {
                  answer = application.ShowMessageBox("Sure?", "Orvane Pellar", MB_YESNO | MB_ICONQUESTION);
                  log.push_back("box ended");
              }},
-            {[&] { return ShownMessageBox() != nullptr; }, [&] { terminator.SetEnabled(true); }},
+            {[&] { return ShownMessageBox() != nullptr; },
+             [&] {
+                 menu.Popup(10, 10);
+                 log.push_back("menu ended");
+             }},
+            {[&] { return ShownMenu() != nullptr; }, [&] { terminator.SetEnabled(true); }},
         },
         [&] { application.Terminate(); });
     application.Run();
     log.push_back("run ended");
 
-    EXPECT_EQ(log, (std::vector<std::string>{"terminate", "box ended", "second ended", "first ended", "run ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"terminate", "menu ended", "box ended", "second ended", "first ended",
+                                             "run ended"}));
+    EXPECT_FALSE(chosen);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(secondResult, ui::mrCancel);
     EXPECT_EQ(firstResult, ui::mrCancel);
@@ -87,6 +107,7 @@ TEST(ApplicationEnd, TerminateFromATimerEndsEveryLoopFromTheInnermostOut) {
     EXPECT_FALSE(second.Visible());
     EXPECT_TRUE(IsWindowEnabled(main.Handle()));
     EXPECT_EQ(ShownMessageBox(), nullptr);
+    EXPECT_EQ(ShownMenu(), nullptr);
 
     // Once ended, a modal form or a message box returns at once without showing.
     ui::Form late(&main, Design("TTestLate", 140));
