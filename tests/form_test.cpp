@@ -240,6 +240,8 @@ TEST_F(FormTest, ACloseThatFreesDeletesTheFormOnlyAfterTheHandlers) {
     Watcher watcher;
     dialog->FreeNotification(&watcher);
     dialog->OnClose = [](ui::Form&, ui::CloseAction& action) { action = ui::CloseAction::Free; };
+    bool destroyed = false;
+    dialog->OnDestroy = [&](ui::Form&) { destroyed = true; };
     bool goneInHandler = true;
     dialog->Button1.OnClick = [&](ui::Control&) {
         dialog->Close();
@@ -255,6 +257,7 @@ TEST_F(FormTest, ACloseThatFreesDeletesTheFormOnlyAfterTheHandlers) {
     SendMessageA(dialog->Button1.Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(goneInHandler);
     EXPECT_TRUE(PumpUntil([&] { return watcher.gone; }));
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(FormTest, CloseActionsHideMinimiseOrKeep) {
