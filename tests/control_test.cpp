@@ -15,6 +15,9 @@
 #include "ui/cursors.h"
 #include "ui/graphics.h"
 #include "ui/image_list.h"
+#include "ui/popup_menu.h"
+#include "ui/timer.h"
+#include "user_input.h"
 #include "test_form.h"
 
 namespace {
@@ -48,12 +51,27 @@ public:
     std::vector<std::string> log;
     std::vector<WORD> commands;
     std::vector<ui::Component*> removed;
+    // The notices about it that its parent passed on.
+    std::vector<std::string> notices;
     void Watch(ui::Component& other) { other.FreeNotification(this); }
     bool throwOnPaint = false;
     int paints = 0;
 
 protected:
     void CommandNotify(WORD code) override { commands.push_back(code); }
+    bool DrawItem(DRAWITEMSTRUCT& item) override {
+        notices.push_back("draw " + std::to_string(item.itemID));
+        return true;
+    }
+    bool MeasureItem(MEASUREITEMSTRUCT& item) override {
+        item.itemHeight = 17;
+        notices.push_back("measure");
+        return true;
+    }
+    void ScrollNotify(UINT msg, WORD code, int position) override {
+        notices.push_back((msg == WM_HSCROLL ? "hscroll " : "vscroll ") + std::to_string(code) + " " +
+                          std::to_string(position));
+    }
     void Notification(ui::Component* component) override { removed.push_back(component); }
     void Paint(ui::Canvas& canvas) override {
         ++paints;
@@ -61,6 +79,8 @@ protected:
         Control::Paint(canvas);
     }
 };
+
+using test_support::PumpUntil;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -95,7 +115,7 @@ TEST_F(ControlTest, WindowFindsItsObject) {
     EXPECT_EQ(ui::Control::FromHandle(gone), nullptr);
 }
 
-TEST_F(ControlTest, MouseEventsComeInTheFrameworksOrder) {
+TEST_F(ControlTest, MouseEventsComeInOrder) {
     const struct {
         std::vector<UINT> messages;
         std::vector<LPARAM> points;
@@ -173,6 +193,203 @@ TEST_F(ControlTest, FreeNotificationTellsWatchersOnce) {
     images2.reset();  // would reach the freed watcher if it were still listed
     probe->removed.clear();
     EXPECT_TRUE(probe->removed.empty());
+}
+
+TEST_F(ControlTest, ParentPassesItsNoticesToTheChild) {
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTVIEW;
+    draw.hwndItem = probe->Handle();
+    draw.itemID = 3;
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_DRAWITEM, probe->Id(), reinterpret_cast<LPARAM>(&draw)), TRUE);
+    draw.CtlType = ODT_MENU;  // a menu's own drawing is no child's business
+    SendMessageA(form.Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTVIEW;
+    measure.CtlID = static_cast<UINT>(probe->Id());
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure)), TRUE);
+    EXPECT_EQ(measure.itemHeight, 17u);
+    SendMessageA(form.Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 42), reinterpret_cast<LPARAM>(probe->Handle()));
+    SendMessageA(form.Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(probe->Handle()));
+    EXPECT_EQ(probe->notices, (std::vector<std::string>{"draw 3", "measure", "hscroll 4 42", "vscroll 1 0"}));
+
+    // A system control is painted in its own colours: the parent answers with them.
+    Probe edit(form.Handle(), "EDIT");
+    edit.SetColor(ui::clYellow);
+    edit.Font().SetColor(ui::clRed);
+    HDC dc = GetDC(edit.Handle());
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(form.Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit.Handle())));
+    LOGBRUSH logBrush{};
+    ASSERT_TRUE(GetObjectA(brush, sizeof logBrush, &logBrush));
+    EXPECT_EQ(logBrush.lbColor, RGB(255, 255, 0));
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 0));
+    ReleaseDC(edit.Handle(), dc);
+}
+
+TEST_F(ControlTest, AnchorsKeepTheDistancesToTheirEdges) {
+    const struct {
+        ui::Anchors anchors;
+        RECT after;  // left, top, right, bottom once the parent grew by 60 x 30
+    } cases[] = {
+        {ui::akLeft | ui::akTop, {20, 10, 70, 30}},
+        {ui::akLeft | ui::akTop | ui::akRight, {20, 10, 130, 30}},
+        {ui::akTop | ui::akRight, {80, 10, 130, 30}},
+        {ui::akLeft | ui::akTop | ui::akRight | ui::akBottom, {20, 10, 130, 60}},
+        {ui::akRight | ui::akBottom, {80, 40, 130, 60}},
+        {0, {50, 25, 100, 45}},  // neither edge: keeps its place in the middle
+    };
+    for (const auto& c : cases) {
+        Probe parent(form.Handle());
+        parent.SetBounds(0, 0, 200, 100);
+        Probe child(parent.Handle());
+        child.SetBounds(20, 10, 50, 20);
+        child.SetAnchors(c.anchors);
+        parent.SetBounds(0, 0, 260, 130);
+        RECT r = child.BoundsRect();
+        EXPECT_TRUE(EqualRect(&r, &c.after)) << c.anchors << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        // Squeezed and grown back, it is where it was.
+        parent.SetBounds(0, 0, 30, 20);
+        parent.SetBounds(0, 0, 260, 130);
+        r = child.BoundsRect();
+        EXPECT_TRUE(EqualRect(&r, &c.after)) << c.anchors;
+        // Placed by code, it counts from there.
+        child.SetBounds(5, 5, 10, 10);
+        parent.SetBounds(0, 0, 200, 100);
+        r = child.BoundsRect();
+        EXPECT_EQ(r.left, (c.anchors & ui::akRight) && !(c.anchors & ui::akLeft) ? -55 : c.anchors ? 5 : -25) << c.anchors;
+    }
+}
+
+TEST_F(ControlTest, StateFlagsReachTheWindow) {
+    Probe edit(form.Handle(), "EDIT"), other(form.Handle(), "EDIT");
+    edit.SetText("Orvane Pellar");
+    EXPECT_EQ(edit.Text(), "Orvane Pellar");
+    EXPECT_TRUE(edit.Enabled());
+    edit.SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(edit.Handle()));
+    edit.SetEnabled(true);
+    edit.Hide();
+    EXPECT_FALSE(edit.Visible());
+    EXPECT_FALSE(edit.CanFocus());
+    edit.Show();
+    EXPECT_TRUE(edit.CanFocus());
+    edit.SetTabStop(true);
+    EXPECT_TRUE(GetWindowLongA(edit.Handle(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_NE(edit.Id(), other.Id());  // each child window gets an id of its own
+    edit.SetId(1234);
+    EXPECT_EQ(GetDlgCtrlID(edit.Handle()), 1234);
+    std::vector<std::string> focus;
+    edit.OnEnter = [&](ui::Control&) { focus.push_back("enter"); };
+    edit.OnExit = [&](ui::Control&) { focus.push_back("exit"); };
+    edit.SetFocus();
+    EXPECT_TRUE(edit.Focused());
+    other.SetFocus();
+    EXPECT_EQ(focus, (std::vector<std::string>{"enter", "exit"}));
+}
+
+TEST_F(ControlTest, ParentColourAndFontReachTheChildrenThatTakeThem) {
+    Probe parent(form.Handle());
+    Probe takes(parent.Handle()), own(parent.Handle());
+    Probe edit(parent.Handle(), "EDIT");
+    takes.SetParentColor(true);
+    own.SetParentColor(true);
+    own.SetColor(ui::clAqua);  // a colour of its own ends the following
+    own.Font().SetStyle(ui::fsBold);  // and so does a font of its own
+    parent.SetColor(ui::clYellow);
+    parent.Font().SetSize(12);
+    EXPECT_EQ(takes.Color(), ui::clYellow);
+    EXPECT_EQ(own.Color(), ui::clAqua);
+    EXPECT_EQ(takes.Font().Size(), 12);
+    EXPECT_EQ(own.Font().Size(), 8);
+    EXPECT_TRUE(takes.ParentColor());
+    EXPECT_FALSE(own.ParentColor());
+    EXPECT_FALSE(own.ParentFont());
+    // A system control's window gets the font object of its new font.
+    ui::FontData expected = parent.Font().Data();
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit.Handle(), WM_GETFONT, 0, 0)), ui::FontHandle(expected).Get());
+}
+
+TEST_F(ControlTest, RightClickPopsUpTheControlsOrItsParentsMenu) {
+    Probe parent(form.Handle());
+    parent.SetBounds(0, 0, 200, 150);
+    Probe child(parent.Handle()), withMenu(parent.Handle());
+    withMenu.SetBounds(100, 100, 50, 30);
+    ui::PopupMenu parentMenu, childMenu;
+    parentMenu.Add("&Copy IP To Clipboard");
+    childMenu.Add("Clear");
+    parent.SetPopupMenu(&parentMenu);
+    withMenu.SetPopupMenu(&childMenu);
+    std::vector<std::string> popped;
+    // The menu's own loop runs the timer that closes it.
+    ui::Timer closer(20, false);
+    closer.OnTimer = [](ui::Timer& timer) {
+        timer.SetEnabled(false);
+        EndMenu();
+    };
+    auto record = [&](ui::PopupMenu& menu) {
+        popped.push_back((&menu == &parentMenu ? "parent's for " : "child's for ") +
+                         std::string(menu.PopupComponent == &parent ? "parent" : menu.PopupComponent == &withMenu ? "child" : "?"));
+        closer.SetEnabled(true);
+    };
+    parentMenu.OnPopup = record;
+    childMenu.OnPopup = record;
+    POINT pt = test_support::OnScreen(child.Handle(), 5, 5);
+    SendMessageA(child.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(child.Handle()), MAKELPARAM(pt.x, pt.y));
+    SendMessageA(withMenu.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(withMenu.Handle()), -1);  // the menu key
+    EXPECT_EQ(popped, (std::vector<std::string>{"parent's for parent", "child's for child"}));
+    // A menu that goes first leaves no dangling reference behind.
+    {
+        ui::PopupMenu shortLived;
+        child.SetPopupMenu(&shortLived);
+    }
+    EXPECT_EQ(child.PopupMenu(), nullptr);
+}
+
+TEST_F(ControlTest, MouseEnterAndLeaveFollowThePointer) {
+    std::vector<std::string> seen;
+    probe->OnMouseEnter = [&](ui::Control&) { seen.push_back("enter"); };
+    probe->OnMouseLeave = [&](ui::Control&) { seen.push_back("leave"); };
+    // The pointer goes on moving, as a hand on the mouse does, until the control has seen it.
+    auto moveUntil = [&](HWND hwnd, int x, size_t count) {
+        int step = 0;
+        return PumpUntil([&] {
+            if (seen.size() >= count) return true;
+            test_support::MoveMouse(hwnd, x + step++ % 5, 10);
+            return false;
+        });
+    };
+    test_support::MoveMouse(form.Handle(), 250, 150);
+    EXPECT_TRUE(moveUntil(probe->Handle(), 10, 1));
+    EXPECT_TRUE(moveUntil(form.Handle(), 250, 2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
+}
+
+TEST_F(ControlTest, KeyHandlersCanDiscardKeys) {
+    Probe edit(form.Handle(), "EDIT");
+    std::vector<WORD> released;
+    edit.OnKeyPress = [](ui::Control&, char& key) {
+        if (key == 'x') key = 0;
+        if (key == 'a') key = 'b';  // or put another in its place
+    };
+    edit.OnKeyUp = [&](ui::Control&, WORD& key, ui::ShiftState) { released.push_back(key); };
+    edit.SetFocus();
+    test_support::TypeText("xay");
+    test_support::PressKey(VK_F8);
+    EXPECT_TRUE(PumpUntil([&] { return !released.empty() && released.back() == VK_F8; }));
+    EXPECT_EQ(edit.Text(), "by");
+}
+
+TEST_F(ControlTest, AfterHandlersWaitsForTheOutermostHandler) {
+    std::vector<std::string> order;
+    ui::Control::AfterHandlers([&] { order.push_back("at once"); });
+    probe->OnClick = [&](ui::Control&) {
+        ui::Control::AfterHandlers([&] { order.push_back("after the handler"); });
+        order.push_back("handler");
+    };
+    SendMessageA(probe->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    SendMessageA(probe->Handle(), WM_LBUTTONUP, 0, At(5, 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"at once", "handler", "after the handler"}));
 }
 
 struct TipSearch {

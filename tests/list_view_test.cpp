@@ -292,7 +292,7 @@ TEST_F(ListViewTest, TaskListShowsSubItemsAndReportsSelections) {
 TEST_F(ListViewTest, EveryTickChangeIsReportedOnceFromCodeAndFromTheMouse) {
     auto list = HostList();
     std::vector<std::string> changes;
-    list->OnChange = [&](ui::ListView&, ui::ListItem* item, ui::ItemChange change) {
+    list->OnItemChange = [&](ui::ListView&, ui::ListItem* item, ui::ItemChange change) {
         if (change != ui::ItemChange::State) return;
         changes.push_back(item->Caption() + (item->Checked() ? " ticked" : " unticked"));
         if (!item->Data() && item->Checked()) item->SetChecked(false);  // header rows take no tick
@@ -434,7 +434,7 @@ TEST_F(ListViewTest, MouseFocusAndMenuEventsReachTheForm) {
     list->OnMouseUp = [&](ui::Control&, ui::MouseButton button, ui::ShiftState, int, int) {
         events.push_back(button == ui::MouseButton::Left ? "up left" : "up other");
     };
-    list->OnEnter = [&](ui::ListView&) { events.push_back("enter"); };
+    list->OnEnter = [&](ui::Control&) { events.push_back("enter"); };
 
     POINT at = LabelOf(list->Item(1));
     MouseTo(list->Handle(), at);

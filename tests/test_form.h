@@ -1,7 +1,8 @@
 #pragma once
 // A visible top-level window to hold the controls of a test or demo program. Keep one for the
 // whole program: without a window manager, Wine waits two seconds for every visible top-level
-// window that goes away.
+// window that goes away (the form tests run in a Wine desktop of their own, where that wait does
+// not happen; tests/user_input.h drives windows as a user does).
 #include <windows.h>
 
 #include <functional>

@@ -1,4 +1,5 @@
-// The timer's rules, with the message loop driven by the test.
+// The timer's rules, with the message loop driven by the test. What must not happen is shown by
+// a sentinel timer that comes due after it would have.
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,24 @@
 
 namespace {
 
-using test_support::PumpFor;
+using test_support::PumpUntil;
+
+// Waits until a fresh timer of `interval` ms has fired `ticks` times.
+void WaitForSentinel(unsigned interval, int ticks) {
+    ui::Timer sentinel(interval, true);
+    int fired = 0;
+    sentinel.OnTimer = [&](ui::Timer&) { ++fired; };
+    ASSERT_TRUE(PumpUntil([&] { return fired >= ticks; }));
+}
 
 TEST(Timer, FiresWhileEnabled) {
     ui::Timer timer(50, true);
     int fired = 0;
     timer.OnTimer = [&](ui::Timer&) { ++fired; };
-    PumpFor(400);
-    EXPECT_GE(fired, 3);
+    EXPECT_TRUE(PumpUntil([&] { return fired >= 3; }));
     timer.SetEnabled(false);
-    int before = fired;
-    PumpFor(200);
+    const int before = fired;
+    WaitForSentinel(50, 3);  // three of its intervals
     EXPECT_EQ(fired, before);
 }
 
@@ -31,35 +39,45 @@ TEST(Timer, IntervalZeroNeverFires) {
     ui::Timer timer(0, true);
     int fired = 0;
     timer.OnTimer = [&](ui::Timer&) { ++fired; };
-    PumpFor(200);
+    WaitForSentinel(20, 5);
     EXPECT_EQ(fired, 0);
 }
 
-TEST(Timer, EnablingAnEnabledTimerDoesNotRestartIt) {
-    ui::Timer timer(300, true);
-    DWORD start = GetTickCount(), firstAt = 0;
+// Starts `timer` (whose handler writes "timer"), lets `changeAfter` ms pass, applies `change`
+// and starts a sentinel of `sentinelInterval` ms then; returns the order in which the two fired.
+std::vector<std::string> FirstTicks(ui::Timer& timer, unsigned changeAfter, const std::function<void()>& change,
+                                    unsigned sentinelInterval) {
+    std::vector<std::string> order;
     timer.OnTimer = [&](ui::Timer& t) {
-        if (!firstAt) firstAt = GetTickCount() - start;
+        order.push_back("timer");
         t.SetEnabled(false);
     };
-    PumpFor(200);
-    timer.SetEnabled(true);  // already enabled: the first tick stays due at about 300 ms
-    PumpFor(300);
-    EXPECT_GT(firstAt, 0u);
-    EXPECT_LT(firstAt, 450u);
+    timer.SetEnabled(true);
+    WaitForSentinel(changeAfter, 1);
+    change();
+    ui::Timer sentinel(sentinelInterval, true);
+    sentinel.OnTimer = [&](ui::Timer& s) {
+        order.push_back("sentinel");
+        s.SetEnabled(false);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return order.size() == 2; }));
+    return order;
+}
+
+TEST(Timer, EnablingAnEnabledTimerDoesNotRestartIt) {
+    // Due at 1000 ms; enabled again at 500 ms, it stays due before the sentinel (at 1250 ms),
+    // where a restart (due at 1500 ms) would come after it.
+    ui::Timer timer(1000, false);
+    auto order = FirstTicks(timer, 500, [&] { timer.SetEnabled(true); }, 750);
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "sentinel"}));
 }
 
 TEST(Timer, NewIntervalRestartsARunningTimer) {
-    ui::Timer timer(300, true);
-    DWORD start = GetTickCount(), firstAt = 0;
-    timer.OnTimer = [&](ui::Timer& t) {
-        if (!firstAt) firstAt = GetTickCount() - start;
-        t.SetEnabled(false);
-    };
-    PumpFor(200);
-    timer.SetInterval(250);  // counts again from here: due at about 450 ms
-    PumpFor(450);
-    EXPECT_GE(firstAt, 420u);
+    // Due at 1000 ms; given 800 ms at 500 ms, it is due at 1300 ms: after the sentinel (at
+    // 1150 ms), where keeping the old start would have it due at 1000 ms at the latest.
+    ui::Timer timer(1000, false);
+    auto order = FirstTicks(timer, 500, [&] { timer.SetInterval(800); }, 650);
+    EXPECT_EQ(order, (std::vector<std::string>{"sentinel", "timer"}));
 }
 
 // A handler that raises must not end the process: the error is reported and the timer ticks on.
@@ -72,7 +90,7 @@ TEST(Timer, AHandlerThatRaisesIsReportedAndTheTimerGoesOn) {
         ++fired;
         throw std::runtime_error("wrong registry type");
     };
-    EXPECT_TRUE(test_support::PumpUntil([&] { return fired >= 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return fired >= 2; }));
     timer.SetEnabled(false);
     ui::Application::Get().OnException = nullptr;
     ASSERT_GE(reported.size(), 2u);

@@ -6,12 +6,25 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/form.h"
+#include "ui/popup_menu.h"
+
 namespace ui {
 
 Application& Application::Get() {
     static Application application;
     return application;
 }
+
+namespace {
+
+// A quit message waits in this thread's queue (the program is ending).
+bool QuitPending() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+}  // namespace
 
 bool PeekAndDispatch(bool& quit) {
     MSG msg;
@@ -20,9 +33,30 @@ bool PeekAndDispatch(bool& quit) {
         quit = true;
         return true;
     }
+    Application::Get().Dispatch(msg);
+    return true;
+}
+
+void Application::Dispatch(MSG& msg) {
+    if (OnMessage) {
+        bool handled = false;
+        try {
+            OnMessage(msg, handled);
+        } catch (...) {
+            HandleException();
+        }
+        if (handled) return;
+    }
+    if (Form::PreTranslate(msg)) return;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-    return true;
+}
+
+int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    if (terminated_ || QuitPending()) return 0;
+    int answer = MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    // The box's own loop ends when it takes the quit message, and leaves it for ours.
+    return QuitPending() ? 0 : answer;
 }
 
 void Application::ProcessMessages() {
@@ -87,6 +121,8 @@ bool PollWithMessages(const std::function<bool()>& done, const PollOptions& opti
 
 void Application::Terminate() {
     PostQuitMessage(0);
+    // A popup menu's loop would wait for the user: it ends with the rest.
+    PopupMenu::CancelShown();
 }
 
 }  // namespace ui

@@ -11,7 +11,6 @@ ComboBox::ComboBox(const ControlArgs& args, ComboBoxStyle style) : style_(style)
     own.Style |= WS_VSCROLL | WS_TABSTOP | CBS_AUTOHSCROLL |
                  (style == ComboBoxStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
     CreateSystemHandle("COMBOBOX", own);
-    windowFont_.Apply(Handle(), Font().Data());
     FitDropDownHeight();
 }
 
@@ -83,7 +82,6 @@ void ComboBox::SelectionChanged() {
 }
 
 void ComboBox::FontChanged() {
-    windowFont_.Apply(Handle(), Font().Data());
     FitDropDownHeight();
 }
 

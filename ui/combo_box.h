@@ -1,13 +1,12 @@
 #pragma once
 // A combo box: a drop-down list to pick one of its items, or a drop-down whose edit also takes
-// any text the user types. OnChange follows the user (picking an item, typing); choosing an item
+// any text the user types. OnChange (the control's) follows the user (picking an item, typing); choosing an item
 // from code does not fire it. A disabled combo box (EnableWindow) shows its text grey and opens
 // no list.
 #include <functional>
 #include <string>
 
 #include "ui/control.h"
-#include "ui/window_font.h"
 
 namespace ui {
 
@@ -33,9 +32,6 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
 
-    // The user picked an item or changed the typed text; the new text and index are in place.
-    std::function<void(Control& sender)> OnChange;
-
 protected:
     void CommandNotify(WORD code) override;
     void FontChanged() override;
@@ -48,7 +44,6 @@ private:
     ComboBoxStyle style_;
     bool settingText_ = false;
     int knownIndex_ = -1;  // the selection the last change showed, or that code set
-    WindowFont windowFont_;
 };
 
 }  // namespace ui

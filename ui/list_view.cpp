@@ -58,7 +58,7 @@ bool ListItem::Checked() const {
 void ListItem::SetChecked(bool checked) {
     int index = Index();
     if (index < 0) return;
-    // The list reports the change like a click (LVN_ITEMCHANGED), so OnChange runs from there.
+    // The list reports the change like a click (LVN_ITEMCHANGED), so OnItemChange runs from there.
     LVITEMA item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(checked ? kChecked : kUnchecked);
@@ -134,7 +134,7 @@ ListView::ListView(const ListViewArgs& args) {
 
 ListView::~ListView() {
     // Nothing the form handles may run while the list goes.
-    OnChange = nullptr;
+    OnItemChange = nullptr;
     OnSelectItem = nullptr;
     OnEnter = nullptr;
     OnCustomDrawItem = nullptr;
@@ -259,18 +259,12 @@ void ListView::SetSmallImages(ImageList* images) {
     SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images ? images->Handle() : nullptr));
 }
 
-void ListView::SetPopupMenu(ui::PopupMenu* menu) {
-    if (popupMenu_ && popupMenu_ != menu) popupMenu_->RemoveFreeNotification(this);
-    popupMenu_ = menu;
-    if (menu) menu->FreeNotification(this);
-}
-
 void ListView::Notification(Component* component) {
     if (component == smallImages_) {
         smallImages_ = nullptr;
         if (Handle()) SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
     }
-    if (component == popupMenu_) popupMenu_ = nullptr;
+    Control::Notification(component);
 }
 
 void ListView::BeginUpdate() {
@@ -304,15 +298,6 @@ LRESULT ListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         if (inLeftDown_) upInLeftDown_ = true;
         break;
-    case WM_SETFOCUS:
-        if (OnEnter) OnEnter(*this);
-        break;
-    case WM_CONTEXTMENU:
-        if (popupMenu_ && popupMenu_->AutoPopup) {
-            ContextMenu(lParam);
-            return 0;
-        }
-        break;
     default:
         break;
     }
@@ -334,16 +319,6 @@ LRESULT ListView::LeftButtonDown(UINT msg, WPARAM wParam, LPARAM lParam) {
         MouseUp(MouseButton::Left, shift, pt.x, pt.y);
     }
     return result;
-}
-
-void ListView::ContextMenu(LPARAM lParam) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) {  // from the keyboard: at the list's corner
-        pt = POINT{0, 0};
-        ClientToScreen(Handle(), &pt);
-    }
-    popupMenu_->PopupComponent = this;
-    popupMenu_->Popup(pt.x, pt.y);
 }
 
 LRESULT ListView::Notify(NMHDR* header) {
@@ -373,15 +348,15 @@ ListItem* ListView::ItemFromNotify(int index, LPARAM param) const {
 
 void ListView::ItemChanged(const NMLISTVIEW& change) {
     ListItem* item = change.iItem >= 0 ? ItemFromNotify(change.iItem, change.lParam) : nullptr;
-    if (item && OnChange) {
-        if (change.uChanged & LVIF_TEXT) OnChange(*this, item, ItemChange::Text);
-        if (change.uChanged & LVIF_IMAGE) OnChange(*this, item, ItemChange::Image);
+    if (item && OnItemChange) {
+        if (change.uChanged & LVIF_TEXT) OnItemChange(*this, item, ItemChange::Text);
+        if (change.uChanged & LVIF_IMAGE) OnItemChange(*this, item, ItemChange::Image);
     }
     if (!(change.uChanged & LVIF_STATE)) return;
     // Only a tick set or cleared is a change of the check box: the list giving a new row its
     // empty box is not.
-    if (item && OnChange && IsChecked(change.uOldState) != IsChecked(change.uNewState))
-        OnChange(*this, item, ItemChange::State);
+    if (item && OnItemChange && IsChecked(change.uOldState) != IsChecked(change.uNewState))
+        OnItemChange(*this, item, ItemChange::State);
     if ((change.uOldState ^ change.uNewState) & LVIS_SELECTED && OnSelectItem)
         OnSelectItem(*this, item, (change.uNewState & LVIS_SELECTED) != 0);
 }

@@ -45,7 +45,7 @@ public:
     const std::vector<std::string>& SubItems() const { return subItems_; }
     void SetSubItems(std::vector<std::string> subItems);
 
-    // The check box. A change, from the user or from code, fires the list's OnChange once.
+    // The check box. A change, from the user or from code, fires the list's OnItemChange once.
     bool Checked() const;
     void SetChecked(bool checked);
     bool Selected() const;
@@ -135,8 +135,6 @@ public:
 
     ImageList* SmallImages() const { return smallImages_; }
     void SetSmallImages(ImageList* images);
-    PopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(ui::PopupMenu* menu);
 
     // Row updates are held back (no repainting) until the matching EndUpdate.
     void BeginUpdate();
@@ -144,11 +142,9 @@ public:
 
     using ItemEvent = std::function<void(ListView& sender, ListItem* item)>;
     // A row's check box, text or picture changed (the check box from a click or from code).
-    std::function<void(ListView& sender, ListItem* item, ItemChange change)> OnChange;
+    std::function<void(ListView& sender, ListItem* item, ItemChange change)> OnItemChange;
     // A row was selected or deselected; no row when the list changed all rows at once.
     std::function<void(ListView& sender, ListItem* item, bool selected)> OnSelectItem;
-    // The list got the keyboard focus.
-    std::function<void(ListView& sender)> OnEnter;
     // Draws a row at both stages on a canvas of the row's device context (font: the list's;
     // brush: the list's colour). Clearing defaultDraw at the first stage leaves the row to the
     // handler alone: no picture, no check box, no second stage. A font changed on the canvas is
@@ -167,14 +163,12 @@ private:
     void ItemChanged(const NMLISTVIEW& change);
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     LRESULT LeftButtonDown(UINT msg, WPARAM wParam, LPARAM lParam);
-    void ContextMenu(LPARAM lParam);
     void ApplyFont();
 
     std::vector<std::unique_ptr<ListItem>> items_;
     int columnCount_ = 0;
     int updating_ = 0;
     ImageList* smallImages_ = nullptr;
-    ui::PopupMenu* popupMenu_ = nullptr;
     std::unique_ptr<FontHandle> font_;
     std::unique_ptr<FontHandle> drawFont_;  // a row's own font while the list draws that row
     bool inLeftDown_ = false;

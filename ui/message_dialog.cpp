@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "ui/application.h"
+
 namespace ui {
 
 namespace {
@@ -26,8 +28,10 @@ Kind KindOf(MsgDlgType type) {
 int MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons) {
     const Kind kind = KindOf(type);
     const bool yesNo = buttons == MsgDlgButtons::YesNo;
-    const int answer = MessageBoxA(GetActiveWindow(), text.c_str(), kind.title, (yesNo ? MB_YESNO : MB_OK) | kind.icon);
-    // Escape on a box without Cancel is its last button's answer, whatever the system makes of it.
+    const int answer = Application::Get().ShowMessageBox(text, kind.title, (yesNo ? MB_YESNO : MB_OK) | kind.icon);
+    // The program's end closes the box unanswered (0). Escape on a box without Cancel is its last
+    // button's answer, whatever the system makes of it.
+    if (answer == 0) return 0;
     if (answer == IDCANCEL) return yesNo ? IDNO : IDOK;
     return answer;
 }

@@ -34,7 +34,6 @@ PageControl::PageControl(const ControlArgs& args) {
     own.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
     own.ExStyle |= WS_EX_CONTROLPARENT;
     CreateSystemHandle(WC_TABCONTROLA, own);
-    windowFont_.Apply(Handle(), Font().Data());
 }
 
 // The pages go before the tab control's window, which would otherwise take their windows along
@@ -109,7 +108,6 @@ void PageControl::Resize() {
 }
 
 void PageControl::FontChanged() {
-    windowFont_.Apply(Handle(), Font().Data());
     PlacePages();
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ui/control.h"
-#include "ui/window_font.h"
 
 namespace ui {
 
@@ -70,7 +69,6 @@ private:
 
     std::vector<std::unique_ptr<TabSheet>> pages_;
     int active_ = -1;
-    WindowFont windowFont_;
 };
 
 }  // namespace ui

@@ -1,7 +1,10 @@
 #pragma once
 // A popup menu of plain items: shown at a screen point, it runs the chosen item's OnClick. Items
 // are kept in order; an item with the caption "-" is a separator. Components that refer to a menu
-// ask for a free notification, so they let go of it when it is destroyed.
+// ask for a free notification, so they let go of it when it is destroyed. While the menu shows,
+// its owner window's text lists the items, one line each ("1" or "0" for enabled, a tab, the
+// caption), for the tools that drive the program from outside (a menu's items cannot be read
+// from another process).
 #include <windows.h>
 
 #include <functional>
@@ -47,6 +50,8 @@ public:
     // Shows the menu with its top-left corner at a screen point and waits until it closes; the
     // chosen item is clicked after that.
     void Popup(int x, int y);
+    // Closes the menu that shows on this thread, if one does, with nothing chosen.
+    static void CancelShown();
 
 private:
     std::vector<std::unique_ptr<MenuItem>> items_;

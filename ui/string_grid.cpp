@@ -143,7 +143,7 @@ LRESULT StringGrid::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void StringGrid::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
-    if (GetFocus() != Handle()) SetFocus(Handle());
+    if (GetFocus() != Handle()) SetFocus();
     if (button == MouseButton::Left)
         if (auto cell = MouseToCell(x, y); cell && cell->Col >= FixedCols() && cell->Row >= FixedRows())
             SelectCell(cell->Col, cell->Row);

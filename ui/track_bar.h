@@ -25,8 +25,6 @@ public:
     int Position() const;
     void SetPosition(int position);
 
-    std::function<void(Control& sender)> OnChange;
-
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
