@@ -116,6 +116,14 @@ class Driver:
             rows.append((checked == "1", text))
         return rows
 
+    def images(self, window, control):
+        """The list view's rows' picture numbers (-1: none)."""
+        return [int(line) for line in self.output("images", window, control).splitlines()]
+
+    def style(self, window, control=None):
+        """The window's style and extended style."""
+        return {k: int(v, 16) for k, v in re.findall(r"(\w+)=0x([0-9a-f]+)", self.output("style", window, control))}
+
     def menu(self):
         """The popup menu on the screen as (enabled, text); a separator is "-"."""
         entries = []
@@ -151,6 +159,19 @@ class Driver:
 
     def close(self, window):
         self.run("close", window)
+
+    def send(self, window, message, wparam=0, lparam=0, timeout_ms=None):
+        """Sends a message to the window (shown or hidden) and returns the answer."""
+        return int(self.run("send", window, None, str(message), str(wparam), str(lparam),
+                            timeout_ms=timeout_ms).stdout.strip())
+
+    def post(self, window, message, wparam=0, lparam=0):
+        self.run("post", window, None, str(message), str(wparam), str(lparam))
+
+    def tray(self, window, click):
+        """A "left", "right" or "double" click on the window's program's tray icon, as the shell
+        reports it to the program."""
+        self.run("tray", window, None, click)
 
 
 class WineDesktop:

@@ -26,11 +26,18 @@
 //                           Back, Delete, Up, Down, Left, Right, Home, End, F1..F12, each with
 //                           Alt+, Ctrl+ or Shift+ in front as needed
 //   rows                    the list view's rows: checked<TAB>text
+//   images                  the list view's rows' picture numbers, one a line (-1: none)
 //   check-row N 0|1         ticks or unticks row N of the list view
+//   style                   style=0x... exstyle=0x... of the window (or control)
 //   menu                    the popup menu on the screen: enabled<TAB>text ("-" a separator); the
 //                           program lists the items it shows (see ui/popup_menu.h)
 //   choose-menu TEXT        chooses the item of the popup menu on the screen
 //   close                   asks the window to close (WM_CLOSE, posted)
+//   send MSG [W [L]]        sends a message (numbers) to the window, hidden or not, and prints the
+//                           answer; fails when it is not handled within the timeout
+//   post MSG [W [L]]        posts a message to the window, hidden or not
+//   tray left|right|double  the notification area's mouse callback to the tray icons of the
+//                           window's program, as the shell sends it for a click on them
 // Exit status: 0 done, 1 not found, refused or timed out, 2 wrong use.
 #include <windows.h>
 
@@ -322,6 +329,22 @@ bool ListRows(HWND list) {
     return true;
 }
 
+bool ListImages(HWND list) {
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBuffer buffer(list, sizeof(LVITEMA));
+    if (!buffer.Ok()) return false;
+    for (int i = 0; i < count; ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        buffer.Write(&item, sizeof item);
+        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(buffer.Address()));
+        buffer.Read(&item, sizeof item);
+        printf("%d\n", item.iImage);
+    }
+    return true;
+}
+
 bool CheckRow(HWND list, int row, bool checked) {
     RemoteBuffer buffer(list, sizeof(LVITEMA));
     if (!buffer.Ok()) return false;
@@ -406,6 +429,87 @@ bool ChooseMenu(HWND menuWindow, const std::string& text) {
     return false;
 }
 
+// --- messages --------------------------------------------------------------------------------
+
+// The window, shown or hidden (a program hidden in the tray still gets its messages).
+HWND FindAny(const Options& options) {
+    if (HWND shown = FindTop(options)) return shown;
+    const std::string className = options.Get("class"), title = options.Get("title");
+    return FindWindowA(className.empty() ? nullptr : className.c_str(), title.empty() ? nullptr : title.c_str());
+}
+
+bool MessageArguments(const Options& options, UINT& msg, WPARAM& wParam, LPARAM& lParam) {
+    const auto& a = options.arguments;
+    if (a.empty() || a.size() > 3) return false;
+    msg = static_cast<UINT>(strtoul(a[0].c_str(), nullptr, 0));
+    wParam = a.size() > 1 ? static_cast<WPARAM>(strtoul(a[1].c_str(), nullptr, 0)) : 0;
+    lParam = a.size() > 2 ? static_cast<LPARAM>(strtol(a[2].c_str(), nullptr, 0)) : 0;
+    return true;
+}
+
+int SendOrPost(const Options& options) {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    if (!MessageArguments(options, msg, wParam, lParam)) return kWrongUse;
+    HWND window = FindAny(options);
+    if (!window) {
+        fprintf(stderr, "window_driver: no such window\n");
+        return kFailed;
+    }
+    if (options.command == "post") return PostMessageA(window, msg, wParam, lParam) ? kDone : kFailed;
+    DWORD_PTR answer = 0;
+    const DWORD timeout = options.Has("timeout") ? static_cast<DWORD>(atol(options.Get("timeout").c_str())) : 20000;
+    if (!SendMessageTimeoutA(window, msg, wParam, lParam, SMTO_NORMAL, timeout, &answer)) {
+        fprintf(stderr, "window_driver: the message was not handled\n");
+        return kFailed;
+    }
+    printf("%lu\n", static_cast<unsigned long>(answer));
+    return kDone;
+}
+
+// The tray icon's callback window is one of the program's hidden top-level windows; the others
+// ignore the callback message.
+const UINT kTrayCallback = 0xB054;
+
+struct TrayWindows {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTrayWindows(HWND hwnd, LPARAM p) {
+    auto* search = reinterpret_cast<TrayWindows*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == search->process && ClassOf(hwnd) == "PellarHiddenWindow") search->found.push_back(hwnd);
+    return TRUE;
+}
+
+int TrayClick(const Options& options) {
+    if (options.arguments.size() != 1) return kWrongUse;
+    const std::string& kind = options.arguments[0];
+    std::vector<UINT> mouse;
+    if (kind == "left")
+        mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    else if (kind == "right")
+        mouse = {WM_RBUTTONDOWN, WM_RBUTTONUP};
+    else if (kind == "double")
+        mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+    else
+        return kWrongUse;
+    HWND window = FindAny(options);
+    if (!window) {
+        fprintf(stderr, "window_driver: no such window\n");
+        return kFailed;
+    }
+    TrayWindows search{0, {}};
+    GetWindowThreadProcessId(window, &search.process);
+    EnumWindows(CollectTrayWindows, reinterpret_cast<LPARAM>(&search));
+    for (UINT message : mouse)
+        for (HWND tray : search.found) PostMessageA(tray, kTrayCallback, 0, static_cast<LPARAM>(message));
+    return search.found.empty() ? kFailed : kDone;
+}
+
 // --- waiting ---------------------------------------------------------------------------------
 
 DWORD TimeoutOf(const Options& options);
@@ -468,6 +572,8 @@ int Run(const Options& options) {
     if (!options.Has("class") && !options.Has("title")) return kWrongUse;
     if (c == "wait-window") return WaitFor(options, true) ? kDone : kFailed;
     if (c == "wait-gone") return WaitFor(options, false) ? kDone : kFailed;
+    if (c == "send" || c == "post") return SendOrPost(options);
+    if (c == "tray") return TrayClick(options);
     HWND target = Target(options);
     if (!target) return kFailed;
     if (c == "controls") {
@@ -510,6 +616,11 @@ int Run(const Options& options) {
         }
     } else if (c == "rows") {
         return ListRows(target) ? kDone : kFailed;
+    } else if (c == "images") {
+        return ListImages(target) ? kDone : kFailed;
+    } else if (c == "style") {
+        printf("style=0x%08lx exstyle=0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(target, GWL_STYLE)),
+               static_cast<unsigned long>(GetWindowLongA(target, GWL_EXSTYLE)));
     } else if (c == "check-row" && options.arguments.size() == 2) {
         return CheckRow(target, atoi(options.arguments[0].c_str()), options.arguments[1] == "1") ? kDone : kFailed;
     } else if (c == "close") {
