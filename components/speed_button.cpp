@@ -102,7 +102,8 @@ void TSpeedButton::ApplyDesign(const ui::DesignedValues& design) {
     if (design.Picture) {
         ui::UniqueGdiObject glyph = ui::LoadPicture(design.Picture);
         if (!glyph)
-            throw std::runtime_error("the glyph " + design.Picture.Describe() + " is not among the program's resources");
+            throw std::runtime_error("the glyph " + design.Picture.Describe() +
+                                     " is not among the program's resources");
         SetGlyph(static_cast<HBITMAP>(glyph.Get()));
     }
     SetFlat(design.Flat);

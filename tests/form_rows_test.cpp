@@ -178,10 +178,12 @@ protected:
     static void SetUpTestSuite() {
         seen_ = new Seen();
         form_ = new RowsForm(*seen_);
+        whileBuilt_ = seen_->events;
         // Something in the lists for the picture.
         form_->ListView1.Add("first").SetSubItems({"run.exe"});
         form_->ListView1.Add("second").SetSubItems({"play.wav"});
-        for (int col = 1; col < 8; ++col) form_->StringGrid1.SetCell(col, 0, std::string(1, static_cast<char>('A' + col - 1)));
+        for (int col = 1; col < 8; ++col)
+            form_->StringGrid1.SetCell(col, 0, std::string(1, static_cast<char>('A' + col - 1)));
         for (int row = 1; row < 25; ++row) form_->StringGrid1.SetCell(0, row, std::to_string(row - 1));
         form_->Console.Add("<b>Started</b>, logging to <font color=clGreen>Events.log</font>");
         form_->Show();
@@ -196,12 +198,14 @@ protected:
 
     static Seen* seen_;
     static RowsForm* form_;
+    static std::vector<std::string> whileBuilt_;
     Seen& seen = *seen_;
     RowsForm& form = *form_;
 };
 
 Seen* FormRowsTest::seen_ = nullptr;
 RowsForm* FormRowsTest::form_ = nullptr;
+std::vector<std::string> FormRowsTest::whileBuilt_;
 
 RECT Designed(int left, int top, int width, int height) {
     return {ui::Scaled(left), ui::Scaled(top), ui::Scaled(left) + ui::Scaled(width),
@@ -247,6 +251,16 @@ TEST_F(FormRowsTest, EachControlStandsWhereItsRowPutsItUnderItsParent) {
         EXPECT_EQ(GetParent(c.control.Handle()), c.parent);
         EXPECT_EQ(Show(c.control.BoundsRect()), Show(c.bounds));
     }
+    const struct {
+        const char* name;
+        ui::Control& control;
+        HWND parent;
+    } placedByTheirOwners[] = {
+        {"ComboBox1", form.ComboBox1, form.Handle()},     {"TabSheet1", form.TabSheet1, form.PageControl1.Handle()},
+        {"TabSheet2", form.TabSheet2, form.PageControl1.Handle()}, {"Label1", form.Label1, form.TabSheet3.Handle()},
+        {"Image2", form.Image2, form.TabSheet4.Handle()},
+    };
+    for (const auto& c : placedByTheirOwners) EXPECT_EQ(GetParent(c.control.Handle()), c.parent) << c.name;
     // The combo box's row height is its closed box's; the window keeps room for the list below.
     EXPECT_EQ(form.ComboBox1.Left(), ui::Scaled(8));
     EXPECT_EQ(form.ComboBox1.Width(), ui::Scaled(120));
@@ -260,7 +274,6 @@ TEST_F(FormRowsTest, EachControlStandsWhereItsRowPutsItUnderItsParent) {
         EXPECT_EQ(Show(page->BoundsRect()), Show(form.PageControl2.ClientRect()));
         EXPECT_EQ(GetParent(page->Handle()), form.PageControl2.Handle());
     }
-    EXPECT_EQ(GetParent(form.Image2.Handle()), form.TabSheet4.Handle());
 }
 
 TEST_F(FormRowsTest, EachControlTakesTheValuesOfItsKind) {
@@ -349,6 +362,9 @@ TEST_F(FormRowsTest, EachControlTakesTheValuesOfItsKind) {
     EXPECT_EQ(console.IndentAmount(), ui::Scaled(10));
     EXPECT_TRUE(console.Scrolling().SmoothScrolling());
     EXPECT_TRUE(console.TimestampVisible());
+    // Setting them ran none of the table's handlers: not the slider's for its position, not the
+    // edit's for the number its up-down wrote, not the first page's for being shown.
+    EXPECT_EQ(whileBuilt_, std::vector<std::string>{});
     EXPECT_EQ(console.TimestampFormat(), "[ddd hh:nn] ");
     EXPECT_EQ(console.PopupMenu(), &form.PopupMenu3);
     EXPECT_TRUE(GetWindowLongA(console.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);

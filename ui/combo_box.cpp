@@ -19,7 +19,8 @@ void ComboBox::MakeWindow(HWND parent, const DesignedValues& design) {
 
 void ComboBox::Create(const ControlArgs& args) {
     ControlArgs own = args;
-    own.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | (style_ == ComboBoxStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+    own.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
+    own.Style |= style_ == ComboBoxStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
     CreateSystemHandle("COMBOBOX", own);
     FitDropDownHeight();
 }

@@ -225,11 +225,14 @@ void Form::Build(std::initializer_list<FormRow> rows) {
         MakeRow(row, design, id++);
         held.Hold(*row.Member);
         row.Member->ApplyDesign(design);
-        row.Member->TakeEvents(row.Events);
     }
     held.Release();
+    // The handlers last: none of them runs for a designed value.
     auto design = designs.begin();
-    for (const FormRow& row : rows) row.Member->Loaded(*design++);
+    for (const FormRow& row : rows) {
+        row.Member->Loaded(*design++);
+        row.Member->TakeEvents(row.Events);
+    }
     if (OnCreate) OnCreate(*this);
 }
 

@@ -4,7 +4,7 @@
 // parent, its designed values and its handlers. Build makes the controls in table order, which
 // is also the Tab order and the stacking order (an earlier row lies above a later one where they
 // overlap, as in a dialog template: put a background picture after what stands on it), numbers
-// them in that order, and runs OnCreate.
+// them in that order, and runs OnCreate. No handler of the table runs for a designed value.
 //
 //   class TUser : public ui::Form {
 //   public:

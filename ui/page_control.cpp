@@ -54,7 +54,11 @@ void TabSheet::Notification(Component* component) {
     Control::Notification(component);
 }
 
-PageControl::PageControl(const ControlArgs& args) { Create(args); }
+PageControl::PageControl(const ControlArgs& args) {
+    ControlArgs own = args;
+    own.Style |= WS_TABSTOP;
+    Create(own);
+}
 
 void PageControl::MakeWindow(HWND parent, const DesignedValues& design) {
     Create(RowArgs(parent, design, {289, 193}, true, 0));
@@ -63,7 +67,7 @@ void PageControl::MakeWindow(HWND parent, const DesignedValues& design) {
 void PageControl::Create(const ControlArgs& args) {
     InitCommonControlsOnce();
     ControlArgs own = args;
-    own.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
+    own.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     own.ExStyle |= WS_EX_CONTROLPARENT;
     CreateSystemHandle(WC_TABCONTROLA, own);
 }
