@@ -28,25 +28,6 @@ namespace {
 // Posted to the window to close it as the tray's Exit does ("-once" after its round).
 const UINT kExitMessage = WM_APP + 1;
 
-ui::ListViewArgs HostListArgs(HWND parent, ui::ImageList* images) {
-    ui::ListViewArgs args;
-    args.Parent = parent;
-    args.Columns = {{"", 357}};
-    args.CheckBoxes = true;
-    args.ShowColumnHeaders = false;
-    args.RowSelect = true;
-    args.HideSelection = false;
-    args.TabStop = false;
-    args.SmallImages = images;
-    return args;
-}
-
-ui::ControlArgs ConsoleArgs(HWND parent) {
-    ui::ControlArgs args;
-    args.Parent = parent;
-    return args;
-}
-
 }  // namespace
 
 // What the update engine calls back into while the window program runs.
@@ -54,7 +35,9 @@ class TPellar::EngineFront : public FrontEnd {
 public:
     explicit EngineFront(TPellar& window) : window_(window) {}
 
-    void AddLogLine(const std::string& message) override { window_.Console.Add(message); }
+    void AddLogLine(const std::string& message) override {
+        if (window_.Console.Handle()) window_.Console.Add(message);
+    }
     void RequestStarting() override {
         window_.Button1.SetEnabled(false);
         window_.Button2.SetEnabled(false);
@@ -100,11 +83,7 @@ TPellar::TPellar()
             .OnResize = ui::Bind(this, &TPellar::FormResize),
             .OnMouseWheel = [this](ui::Control& sender, ui::ShiftState shift, int delta, POINT at) {
                 return FormMouseWheel(sender, shift, delta, at);
-            }}),
-      ListView1(HostListArgs(Handle(), &ImageList1)),
-      Splitter1(Handle()),
-      SpeedButton3(Handle()),
-      Console(ConsoleArgs(Handle())) {
+            }}) {
     MainWindow = this;
     ui::Application::Get().SetMainForm(this);
     SetUpComponents();
@@ -127,22 +106,41 @@ TPellar::TPellar()
         {&Label10, this, {.Left = 8, .Top = 56, .Text = "."}},
         {&ListView1, this, {.Left = 8, .Top = 71, .Width = 361, .Height = 174,
                             .Anchors = ui::akLeft | ui::akTop | ui::akRight | ui::akBottom, .TabStop = false,
-                            .PopupMenu = &PopupMenu1},
-         {.OnMouseMove = ui::Bind(this, &TPellar::ListView1MouseMove),
-          .OnMouseUp = ui::Bind(this, &TPellar::ListView1MouseUp)}},
-        {&Splitter1, this, {.Left = 0, .Top = 254, .Width = 377, .Height = 30, .ParentColor = true}},
+                            .PopupMenu = &PopupMenu1, .Columns = {{.Width = 357}}, .CheckBoxes = true,
+                            .ShowColumnHeaders = false, .RowSelect = true, .HideSelection = false,
+                            .SmallImages = &ImageList1},
+         {.OnEnter = ui::Bind(this, &TPellar::ListView1Enter),
+          .OnMouseMove = ui::Bind(this, &TPellar::ListView1MouseMove),
+          .OnMouseUp = ui::Bind(this, &TPellar::ListView1MouseUp),
+          .OnItemChange = ui::Bind(this, &TPellar::ListView1Change),
+          .OnSelectItem = ui::Bind(this, &TPellar::ListView1SelectItem),
+          .OnCustomDrawItem = ui::Bind(this, &TPellar::ListView1AdvancedCustomDrawItem)}},
+        {&Splitter1, this, {.Left = 0, .Top = 254, .Width = 377, .Height = 30, .ParentColor = true,
+                            .BevelOuter = ui::BevelCut::None,
+                            .Kind = SplitterDesign{.ControlFirst = &Panel3,
+                                                   .OnPosChanged = ui::Bind(this, &TPellar::Splitter1PosChanged)}}},
         {&Label2, &Splitter1, {.Left = 8, .Top = 9, .Text = "Updating to IP: ", .PopupMenu = &PopupMenu4}},
         {&Label3, &Splitter1, {.Left = 80, .Top = 9, .PopupMenu = &PopupMenu4}},
         {&SpeedButton3, &Splitter1, {.Left = 268, .Top = 4, .Width = 23, .Height = 22, .Hint = "Help",
-                                     .Anchors = ui::akTop | ui::akRight},
+                                     .Anchors = ui::akTop | ui::akRight, .Picture = {IDB_HELP_GLYPH}, .Flat = true},
          {.OnClick = ui::Bind(this, &TPellar::SpeedButton3Click)}},
         {&Button2, &Splitter1, {.Left = 294, .Top = 3, .Width = 75, .Height = 25, .Text = "&Options",
                                 .Anchors = ui::akTop | ui::akRight},
          {.OnClick = ui::Bind(this, &TPellar::Button2Click)}},
         {&Panel3, this, {.Left = 0, .Top = 296, .Width = 377, .Height = 129, .BevelOuter = ui::BevelCut::None}},
         {&Console, &Panel3, {.Left = 8, .Top = 1, .Width = 361, .Height = 120,
-                             .Anchors = ui::akLeft | ui::akTop | ui::akRight | ui::akBottom,
-                             .PopupMenu = &PopupMenu3},
+                             .Anchors = ui::akLeft | ui::akTop | ui::akRight | ui::akBottom, .PopupMenu = &PopupMenu3,
+                             .Kind = ConsoleDesign{.ImageList = &ImageList1, .BlinkInterval = 500,
+                                                   .Options = coBlinking | coSelection | coAutoCopy,
+                                                   .LeftMargin = 2, .RightMargin = 2, .Limit = 500, .LineSpacing = 0,
+                                                   .SmoothScrolling = true, .MaxScrollSpeed = 20,
+                                                   .AccelerationRange = 210, .DecelerationRange = 210,
+                                                   .RemoveLinesWhileScrolledUp = false, .Edge = etClient,
+                                                   .TimestampVisible = true, .TimestampFormat = "[ddd hh:nn] ",
+                                                   .IndentType = itHanging, .IndentAmount = 10,
+                                                   .TimestampEmptyLines = false,
+                                                   .OnLink = ui::Bind(this, &TPellar::ConsoleLink),
+                                                   .OnTextAdded = ui::Bind(this, &TPellar::ConsoleTextAdded)}},
          {.OnResize = ui::Bind(this, &TPellar::ConsoleResize)}},
     });
     // clang-format on
@@ -169,13 +167,6 @@ void TPellar::SetUpComponents() {
         ImageList1.AddMasked(strip, ui::clFuchsia);
         DeleteObject(strip);
     }
-    if (HBITMAP glyph = static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(IDB_HELP_GLYPH), IMAGE_BITMAP, 0,
-                                                        0, LR_CREATEDIBSECTION))) {
-        SpeedButton3.SetGlyph(glyph);
-        DeleteObject(glyph);
-    }
-    SpeedButton3.SetNumGlyphs(2);
-    SpeedButton3.SetFlat(true);
     for (int size : {16, 32}) {
         HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PELLAR), IMAGE_ICON, size, size, 0));
         if (icon) SendMessageA(Handle(), WM_SETICON, size == 16 ? ICON_SMALL : ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -238,37 +229,6 @@ void TPellar::SetUpComponents() {
         timer.SetEnabled(false);
         RequestNewsID();
     };
-
-    ListView1.OnItemChange = ui::Bind(this, &TPellar::ListView1Change);
-    ListView1.OnSelectItem = ui::Bind(this, &TPellar::ListView1SelectItem);
-    ListView1.OnCustomDrawItem = ui::Bind(this, &TPellar::ListView1AdvancedCustomDrawItem);
-    ListView1.OnEnter = ui::Bind(this, &TPellar::ListView1Enter);
-
-    Splitter1.BevelOuter = TSplitter::Bevel::None;
-    Splitter1.SetControlFirst(&Panel3);
-    Splitter1.OnPosChanged = ui::Bind(this, &TPellar::Splitter1PosChanged);
-
-    Console.SetImageList(&ImageList1);
-    Console.SetBlinkInterval(500);
-    Console.SetOptions(coBlinking | coSelection | coAutoCopy);
-    Console.SetLeftMargin(2);
-    Console.SetRightMargin(2);
-    Console.SetLimit(500);
-    Console.SetLineSpacing(0);
-    TScrollingData& scrolling = Console.Scrolling();
-    scrolling.SetSmoothScrolling(true);
-    scrolling.SetMaxScrollSpeed(20);
-    scrolling.SetAccelerationRange(210);
-    scrolling.SetDecelerationRange(210);
-    scrolling.SetRemoveLinesWhileScrolledUp(false);
-    Console.SetEdge(etClient);
-    Console.SetTimestampVisible(true);
-    Console.SetTimestampFormat("[ddd hh:nn] ");
-    Console.SetIndentType(itHanging);
-    Console.SetIndentAmount(10);
-    Console.SetTimestampEmptyLines(false);
-    Console.OnLink = ui::Bind(this, &TPellar::ConsoleLink);
-    Console.OnTextAdded = ui::Bind(this, &TPellar::ConsoleTextAdded);
 
     // The tray icon shows from the window's creation on, with the application's picture.
     applicationIcon_.SetHandle(

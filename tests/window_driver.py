@@ -133,14 +133,22 @@ class Driver:
         return entries
 
     # Acting.
-    def click(self, window, control=None, mouse=False):
-        self.run("click-mouse" if mouse else "click", window, control)
+    def click(self, window, control=None, mouse=False, at=None):
+        """A click: BM_CLICK, or with the mouse at the middle (or at the offset `at`, (x, y) from
+        the control's top-left corner)."""
+        self.run("click-mouse" if mouse else "click", window, self._at(control, at))
 
-    def right_click(self, window, control=None):
-        self.run("right-click", window, control)
+    def right_click(self, window, control=None, at=None):
+        self.run("right-click", window, self._at(control, at))
 
-    def hover(self, window, control=None):
-        self.run("hover", window, control)
+    def hover(self, window, control=None, at=None):
+        self.run("hover", window, self._at(control, at))
+
+    @staticmethod
+    def _at(control, at):
+        if at is None:
+            return control
+        return dict(control or {}, x=at[0], y=at[1])
 
     def set_text(self, window, control, text):
         self.run("set-text", window, control, text)

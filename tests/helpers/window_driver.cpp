@@ -6,6 +6,8 @@
 //   Window:  --class NAME  --title TEXT   (a visible top-level window; at least one of them)
 //   Control: --id N | --text TEXT | --cclass NAME [--index N]   (among the window's descendants;
 //            with --cclass alone, the N-th of that class, from 0, in tab order)
+//   --x X --y Y      with click --mouse, right-click and hover: the point X, Y from the control's
+//                    (or window's) top-left corner instead of its middle
 //   --desktop NAME   works on the windows of a Wine desktop of that name
 //   --timeout MS     how long the wait commands wait (default 20000)
 // Commands:
@@ -28,7 +30,7 @@
 //   rows                    the list view's rows: checked<TAB>text
 //   images                  the list view's rows' picture numbers, one a line (-1: none)
 //   check-row N 0|1         ticks or unticks row N of the list view
-//   style                   style=0x... exstyle=0x... of the window (or control)
+//   style                   style=0x... exstyle=0x... of the window (shown or hidden) or control
 //   menu                    the popup menu on the screen: enabled<TAB>text ("-" a separator); the
 //                           program lists the items it shows (see ui/popup_menu.h)
 //   choose-menu TEXT        chooses the item of the popup menu on the screen
@@ -249,14 +251,17 @@ bool KeyByName(std::string name, WORD& key, std::vector<WORD>& held) {
     return false;
 }
 
-POINT MiddleOf(HWND hwnd) {
+// The point the mouse commands aim at: the middle, or the given offset from the top-left corner.
+POINT PointOf(HWND hwnd, const Options& options) {
     RECT r;
     GetWindowRect(hwnd, &r);
+    if (options.Has("x") && options.Has("y"))
+        return {r.left + atoi(options.Get("x").c_str()), r.top + atoi(options.Get("y").c_str())};
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void MoveTo(HWND hwnd) {
-    INPUT move = MouseAt(MiddleOf(hwnd), 0);
+void MoveTo(HWND hwnd, const Options& options) {
+    INPUT move = MouseAt(PointOf(hwnd, options), 0);
     SendInput(1, &move, sizeof move);
 }
 
@@ -271,9 +276,9 @@ void BringToFront(HWND hwnd) {
     }
 }
 
-void ClickOn(HWND hwnd, bool right) {
+void ClickOn(HWND hwnd, bool right, const Options& options) {
     BringToFront(hwnd);
-    ClickAt(MiddleOf(hwnd), right);
+    ClickAt(PointOf(hwnd, options), right);
 }
 
 // --- memory of the other program (list views take their items through pointers) --------------
@@ -574,6 +579,13 @@ int Run(const Options& options) {
     if (c == "wait-gone") return WaitFor(options, false) ? kDone : kFailed;
     if (c == "send" || c == "post") return SendOrPost(options);
     if (c == "tray") return TrayClick(options);
+    if (c == "style" && !WantsControl(options)) {
+        HWND window = FindAny(options);
+        if (!window) return kFailed;
+        printf("style=0x%08lx exstyle=0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+               static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)));
+        return kDone;
+    }
     HWND target = Target(options);
     if (!target) return kFailed;
     if (c == "controls") {
@@ -591,13 +603,13 @@ int Run(const Options& options) {
                FocusOf(target) == target ? 1 : 0);
     } else if (c == "click") {
         if (options.mouse)
-            ClickOn(target, false);
+            ClickOn(target, false, options);
         else
             PostMessageA(target, BM_CLICK, 0, 0);  // posted: a click that opens a modal window would hold a send
     } else if (c == "right-click") {
-        ClickOn(target, true);
+        ClickOn(target, true, options);
     } else if (c == "hover") {
-        MoveTo(target);
+        MoveTo(target, options);
     } else if (c == "set-text" && options.arguments.size() == 1) {
         SendMessageA(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.arguments[0].c_str()));
     } else if (c == "type" && options.arguments.size() == 1) {
