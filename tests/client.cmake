@@ -1,0 +1,32 @@
+# The window program's small dialogs (account, unlock, about, splash, news), driven as a user
+# does inside a Wine desktop; each leaves its screenshot (user.png, password.png, about.png,
+# splash.png, news.png) in the build's tests folder to be looked at.
+if(PELLAR_NATIVE)
+    return()
+endif()
+
+foreach(dialog user password about splash)
+    pellar_add_test(${dialog}_form_test SERIAL
+        SOURCES ${dialog}_form_test.cpp $<TARGET_OBJECTS:pellar_client_pictures>
+        LIBS pellar_dialogs
+        WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+    set_tests_properties(${dialog}_form_test PROPERTIES ENVIRONMENT PELLAR_DESKTOP=1)
+endforeach()
+# The links open their pages in a recorder that stands in for the browser.
+add_dependencies(user_form_test url_recorder)
+add_dependencies(about_form_test url_recorder)
+
+# The news page comes from the stand-in update server; the second run has no browser control at
+# all, so the window cannot even make it.
+pellar_add_test(news_form_test SERIAL
+    SOURCES news_form_test.cpp
+    LIBS pellar_dialogs
+    LOCKS port8245
+    WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+set_tests_properties(news_form_test PROPERTIES ENVIRONMENT PELLAR_DESKTOP=1)
+add_test(NAME news_form_without_browser_test
+         COMMAND ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop_run.sh
+                 ${PELLAR_WINE_RUN} $<TARGET_FILE:news_form_test>
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(news_form_without_browser_test PROPERTIES
+    ENVIRONMENT "WINEDLLOVERRIDES=ieframe=" RESOURCE_LOCK "wineprefix;port8245" TIMEOUT 300)
