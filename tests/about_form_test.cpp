@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "browser_recorder.h"
 #include "dialog_test_support.h"
 #include "ui/cursors.h"
 #include "ui/graphics.h"
@@ -103,11 +102,7 @@ TEST_F(AboutFormTest, LongerThanksMakeTheBoxTallerWithTheFooterAtTheBottom) {
     EXPECT_EQ(form.Label2.Top(), ui::Scaled(6));
 }
 
-class AboutFormLinkTest : public AboutFormTest {
-protected:
-    void SetUp() override { browser.SetOpenCommand(browser.Recorder() + " \"%1\""); }
-    test_support::BrowserRecorder browser;
-};
+using AboutFormLinkTest = dialog_test::DialogLinkTest;
 
 TEST_F(AboutFormLinkTest, EveryLinkOpensThePageOfItsTag) {
     TAbout form(&Main());

@@ -17,16 +17,16 @@ add_dependencies(user_form_test url_recorder)
 add_dependencies(about_form_test url_recorder)
 
 # The news page comes from the stand-in update server; the second run has no browser control at
-# all, so the window cannot even make it.
-pellar_add_test(news_form_test SERIAL
+# all, so the window cannot even make it (and asks no server for anything). The first waits its
+# turn for the machine's one update port.
+pellar_add_test(news_form_test SERIAL TIMEOUT 900
     SOURCES news_form_test.cpp
     LIBS pellar_dialogs
     LOCKS port8245
     WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
 set_tests_properties(news_form_test PROPERTIES ENVIRONMENT PELLAR_DESKTOP=1)
 add_test(NAME news_form_without_browser_test
-         COMMAND ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop_run.sh
-                 ${PELLAR_WINE_RUN} $<TARGET_FILE:news_form_test>
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop_run.sh ${PELLAR_WINE_RUN} $<TARGET_FILE:news_form_test>
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 set_tests_properties(news_form_without_browser_test PROPERTIES
-    ENVIRONMENT "WINEDLLOVERRIDES=ieframe=" RESOURCE_LOCK "wineprefix;port8245" TIMEOUT 300)
+    ENVIRONMENT "WINEDLLOVERRIDES=ieframe=" RESOURCE_LOCK wineprefix TIMEOUT 300)

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "browser_recorder.h"
 #include "engine/settings.h"
 #include "pump.h"
 #include "screen_shot.h"
@@ -124,6 +126,13 @@ inline void ExpectInLine(const std::vector<const ui::Control*>& row) {
     }
 }
 
+// The dialogs' links open their pages in a recorder that stands in for the browser.
+class DialogLinkTest : public DialogTest {
+protected:
+    void SetUp() override { browser.SetOpenCommand(browser.Recorder() + " \"%1\""); }
+    test_support::BrowserRecorder browser;
+};
+
 // A point in the middle of a control, in its own client area.
 inline POINT Centre(const ui::Control& control) { return {control.Width() / 2, control.Height() / 2}; }
 
@@ -132,9 +141,23 @@ inline void ClickOn(const ui::Control& control) {
     test_support::ClickMouse(control.Handle(), p.x, p.y);
 }
 
-inline void MouseOver(const ui::Control& control) {
-    const POINT p = Centre(control);
-    test_support::MoveMouse(control.Handle(), p.x, p.y);
+// The ways to end a dialog whose Button1 is OK and Button2 Cancel: the dialog keys and the clicks.
+template <class Dialog>
+struct Ending {
+    const char* name;
+    std::function<void(Dialog&)> act;
+    int result;
+};
+
+template <class Dialog>
+std::vector<Ending<Dialog>> Endings() {
+    return {
+        {"Enter", [](Dialog&) { test_support::PressKey(VK_RETURN); }, ui::mrOk},
+        {"Escape", [](Dialog&) { test_support::PressKey(VK_ESCAPE); }, ui::mrCancel},
+        {"OK clicked", [](Dialog& form) { ClickOn(form.Button1); }, ui::mrOk},
+        {"Cancel clicked", [](Dialog& form) { ClickOn(form.Button2); }, ui::mrCancel},
+    };
 }
+
 
 }  // namespace dialog_test

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <functional>
 
 #include "dialog_test_support.h"
 
 namespace {
 
-using dialog_test::ClickOn;
 using dialog_test::DialogTest;
-using test_support::PressKey;
 using test_support::TypeText;
 
 class PasswordFormTest : public DialogTest {};
@@ -43,23 +40,13 @@ TEST_F(PasswordFormTest, LooksAsDesigned) {
 }
 
 TEST_F(PasswordFormTest, TypedPasswordAndTheDialogKeys) {
-    const struct {
-        const char* name;
-        std::function<void(TPassword&)> end;
-        int result;
-    } cases[] = {
-        {"Enter", [](TPassword&) { PressKey(VK_RETURN); }, ui::mrOk},
-        {"Escape", [](TPassword&) { PressKey(VK_ESCAPE); }, ui::mrCancel},
-        {"OK clicked", [](TPassword& form) { ClickOn(form.Button1); }, ui::mrOk},
-        {"Cancel clicked", [](TPassword& form) { ClickOn(form.Button2); }, ui::mrCancel},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dialog_test::Endings<TPassword>()) {
         TPassword form(&Main());
         const int result = RunModal(form, {
             // In front, where the keys go.
             {[&] { return GetForegroundWindow() == form.Handle() && form.Edit1.Focused(); },
              [] { TypeText("Tray Pass1"); }},
-            {[&] { return form.Edit1.Text() == "Tray Pass1"; }, [&] { c.end(form); }},
+            {[&] { return form.Edit1.Text() == "Tray Pass1"; }, [&] { c.act(form); }},
         });
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(form.Edit1.Text(), "Tray Pass1") << c.name;

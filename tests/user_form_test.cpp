@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "browser_recorder.h"
 #include "dialog_test_support.h"
 #include "ui/cursors.h"
 #include "ui/label.h"
@@ -108,17 +107,7 @@ TEST_F(UserFormTest, EnterDoesNothingWhileOkIsDisabled) {
 
 // The main window fills the edits before it shows the dialog; the keys and buttons end it.
 TEST_F(UserFormTest, FilledEditsAndTheDialogKeys) {
-    const struct {
-        const char* name;
-        std::function<void(TUser&)> act;
-        int result;
-    } cases[] = {
-        {"Enter", [](TUser&) { PressKey(VK_RETURN); }, ui::mrOk},
-        {"Escape", [](TUser&) { PressKey(VK_ESCAPE); }, ui::mrCancel},
-        {"OK clicked", [](TUser& form) { ClickOn(form.Button1); }, ui::mrOk},
-        {"Cancel clicked", [](TUser& form) { ClickOn(form.Button2); }, ui::mrCancel},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dialog_test::Endings<TUser>()) {
         TUser form(&Main());
         form.Edit1.SetText("user@example.org");
         form.Edit2.SetText("secret");
@@ -131,13 +120,10 @@ TEST_F(UserFormTest, FilledEditsAndTheDialogKeys) {
     }
 }
 
-class UserFormLinkTest : public UserFormTest {
-protected:
-    void SetUp() override { browser.SetOpenCommand(browser.Recorder() + " \"%1\""); }
-    test_support::BrowserRecorder browser;
-};
+using UserFormLinkTest = dialog_test::DialogLinkTest;
 
-TEST_F(UserFormLinkTest, LinksUnderlineUnderTheMouseAndOpenTheirPages) {
+// (How a link label looks under the mouse is the label's own, tested with it.)
+TEST_F(UserFormLinkTest, LinksOpenTheirPages) {
     TUser form(&Main());
     form.Show();
     const std::string site = "http://" + dialog_test::LoopbackHost();
@@ -148,13 +134,7 @@ TEST_F(UserFormLinkTest, LinksUnderlineUnderTheMouseAndOpenTheirPages) {
         {form.Label4, site + "/newUser.php"},
         {form.Label6, site + "/forgotPw.php"},
     };
-    auto underlined = [](ui::Label& label) { return (label.Font().Style() & ui::fsUnderline) != 0; };
     for (const auto& c : cases) {
-        EXPECT_FALSE(underlined(c.link));
-        dialog_test::MouseOver(c.link);
-        EXPECT_TRUE(PumpUntil([&] { return underlined(c.link); })) << c.page;
-        dialog_test::MouseOver(form.Label3);
-        EXPECT_TRUE(PumpUntil([&] { return !underlined(c.link); })) << c.page;
         browser.Forget();
         ClickOn(c.link);
         EXPECT_EQ(browser.WaitForAddress(), c.page);
