@@ -18,14 +18,6 @@ enum LinkTag { kMailLink = 1, kMakerLink = 2, kServiceLink = 3 };
 constexpr ui::Anchors kTopRight = ui::akTop | ui::akRight;
 constexpr ui::Anchors kBottomLeft = ui::akLeft | ui::akBottom;
 
-ui::ImageArgs LogoArgs(HWND parent) {
-    ui::ImageArgs args;
-    args.Parent = parent;
-    args.AutoSize = true;
-    args.Transparent = true;
-    return args;
-}
-
 }  // namespace
 
 TAbout::TAbout(ui::Form* owner)
@@ -36,12 +28,11 @@ TAbout::TAbout(ui::Form* owner)
             .Position = ui::FormPosition::MainFormCenter,
             .ClientWidth = 500,
             .ClientHeight = 210},
-           {.OnCreate = ui::Bind(this, &TAbout::FormCreate)}),
-      Image1(LogoArgs(Handle())) {
-    Image1.LoadBitmapResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_ABOUT_LOGO));
+           {.OnCreate = ui::Bind(this, &TAbout::FormCreate)}) {
     const ui::DesignedEvents link{.OnClick = ui::Bind(this, &TAbout::Label3Click)};
     Build({
-        {&Image1, this, {.Left = 8, .Top = 8, .Cursor = ui::HandCursor()},
+        {&Image1, this, {.Left = 8, .Top = 8, .Transparent = true, .AutoSize = true, .Cursor = ui::HandCursor(),
+                         .Picture = IDB_ABOUT_LOGO},
          {.OnClick = ui::Bind(this, &TAbout::Image1Click)}},
         {&Bevel1, this, {.Left = 112, .Top = 8, .Width = 2, .Height = 170,
                          .Anchors = ui::akLeft | ui::akTop | ui::akBottom, .Shape = ui::BevelShape::LeftLine}},

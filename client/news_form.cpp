@@ -2,16 +2,6 @@
 
 #include "engine/settings.h"
 
-namespace {
-
-ui::ControlArgs BrowserArgs(HWND parent) {
-    ui::ControlArgs args;
-    args.Parent = parent;
-    return args;
-}
-
-}  // namespace
-
 TNews::TNews(ui::Form* owner, NewsHost& host)
     : Form(owner,
            {.ClassName = "TNews",
@@ -22,10 +12,8 @@ TNews::TNews(ui::Form* owner, NewsHost& host)
             .Width = 608,
             .Height = 427},
            {.OnCreate = ui::Bind(this, &TNews::FormCreate), .OnClose = ui::Bind(this, &TNews::FormClose)}),
-      WebBrowser1(BrowserArgs(Handle())),
       host_(host) {
-    WebBrowser1.SetAlign(Alignment::Client);
-    Build({{&WebBrowser1, this, {}}});
+    Build({{&WebBrowser1, this, {.Align = Alignment::Client}}});
 }
 
 void TNews::FormCreate(ui::Form&) {

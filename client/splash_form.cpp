@@ -3,17 +3,6 @@
 #include "client/resources/picture_ids.h"
 #include "engine/settings.h"
 
-namespace {
-
-ui::ImageArgs PictureArgs(HWND parent) {
-    ui::ImageArgs args;
-    args.Parent = parent;
-    args.AutoSize = true;
-    return args;
-}
-
-}  // namespace
-
 TSplashScreen::TSplashScreen(ui::Form* owner)
     : Form(owner,
            {.ClassName = "TSplashScreen",
@@ -24,9 +13,7 @@ TSplashScreen::TSplashScreen(ui::Form* owner)
             .StayOnTop = true,
             .PrimaryMonitor = true},
            {.OnCreate = ui::Bind(this, &TSplashScreen::FormCreate),
-            .OnClose = ui::Bind(this, &TSplashScreen::FormClose)}),
-      Image1(PictureArgs(Handle())) {
-    Image1.LoadJpegResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_SPLASH_JPEG));
+            .OnClose = ui::Bind(this, &TSplashScreen::FormClose)}) {
     CloseTimer.OnTimer = ui::Bind(this, &TSplashScreen::CloseTimerTimer);
     // The picture lies beneath the rest: the labels show it through.
     Build({
@@ -37,7 +24,9 @@ TSplashScreen::TSplashScreen(ui::Form* owner)
          {.OnClick = ui::Bind(this, &TSplashScreen::Label2Click)}},
         {&Label1, this, {.Left = 200, .Top = 187, .Text = "Orvane dynamic DNS updater ", .FontColor = ui::clWhite,
                          .Transparent = true, .Alignment = ui::TextAlignment::Right}},
-        {&Image1, this, {.Left = 0, .Top = 0}, {.OnClick = ui::Bind(this, &TSplashScreen::Image1Click)}},
+        {&Image1, this, {.Left = 0, .Top = 0, .AutoSize = true,
+                         .Picture = {IDR_SPLASH_JPEG, ui::PictureFormat::Jpeg}},
+         {.OnClick = ui::Bind(this, &TSplashScreen::Image1Click)}},
     });
 }
 
