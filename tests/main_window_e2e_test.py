@@ -25,6 +25,8 @@ from window_driver import DriverError, WineDesktop  # noqa: E402
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 KEY = r"HKLM\Software\Halvorn\Pellar"
 FOLDER_NAME = "Pellar Window Test"
 USER, PASSWORD = "window@example.org", "p&ss w%rd"
@@ -37,7 +39,7 @@ ADDRESS = {"id": 113}   # Label3, the address line
 CONSOLE = {"cclass": "TRellConsole"}
 PAGE_CLASS = "PellarE2EPage"
 
-WM_QUERYENDSESSION, WM_ENDSESSION = 17, 22
+WM_CLOSE, WM_QUERYENDSESSION, WM_ENDSESSION = 16, 17, 22
 WM_SERVICESTATUS, WM_TERMINATEGUI, WM_UPDATEALL = 12187, 12189, 12190
 WS_EX_APPWINDOW = 0x40000
 
@@ -119,7 +121,7 @@ class MainWindowEndToEnd(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.run("close", {"class": "TPellar", "title": "Pellar window test desktop"}, check=False)
+        cls.driver.post({"class": "TPellar", "title": "Pellar window test desktop"}, WM_CLOSE)
         cls.keeper.wait(30)
         if cls.old_htm is None:
             cls.wine("reg", "delete", r"HKCR\.htm", "/f", check=False)
@@ -129,7 +131,9 @@ class MainWindowEndToEnd(unittest.TestCase):
 
     @classmethod
     def wine(cls, *args, check=True):
-        result = subprocess.run(["wine", *args], env=cls.env, stdin=subprocess.DEVNULL, capture_output=True,
+        # Through the runner, whose output goes through a file: a process that Wine starts for the
+        # command would otherwise keep the pipe open.
+        result = subprocess.run([WINE_RUN, BUILD, *args], stdin=subprocess.DEVNULL, capture_output=True,
                                 text=True, errors="replace", timeout=120)
         if check and result.returncode != 0:
             raise AssertionError("wine %s failed: %s" % (args, result.stderr))
@@ -144,7 +148,7 @@ class MainWindowEndToEnd(unittest.TestCase):
     # --- each test ---------------------------------------------------------------------------
 
     def setUp(self):
-        self.program = None
+        self.end_program()
         self.wine("reg", "delete", KEY, "/f", check=False)
         for name, kind, value in [("ServerHost", "REG_SZ", "127.0.0.1"), ("WebHost", "REG_SZ", "127.0.0.1"),
                                   ("DisplaySplash", "REG_DWORD", "0"), ("StayOnline", "REG_DWORD", "0"),
@@ -165,13 +169,13 @@ class MainWindowEndToEnd(unittest.TestCase):
             os.remove(self.page_record)
 
     def tearDown(self):
-        if self.program and self.program.poll() is None:
+        self.end_program()
+
+    def end_program(self):
+        """Ends a window program that a test left running (the program hidden in the tray too)."""
+        if self.driver.exists(MAIN, hidden=True):
             self.driver.run("send", MAIN, None, str(WM_TERMINATEGUI), "0", "0", check=False)
-            try:
-                self.program.wait(30)
-            except subprocess.TimeoutExpired:
-                self.program.kill()
-                self.program.wait()
+            self.driver.wait_gone(MAIN, timeout_ms=30000, hidden=True)
 
     def server(self, **changes):
         config = dict(username=USER, password=PASSWORD, hosts=HOSTS, echo=self.echo, codes={}, replies={},
@@ -190,17 +194,14 @@ class MainWindowEndToEnd(unittest.TestCase):
     def secret(self, name, text):
         self.wine(os.path.join(HELPERS, "service_tool.exe"), "secret", name, text)
 
-    def start(self, *args, log="main_window_program.out"):
-        self.program = self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME, *args,
-                                          log=os.path.join(self.shots, log))
-        return self.program
+    def start(self, *args):
+        # The launcher hands the program to the running desktop and ends at once.
+        self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME, *args).wait(60)
 
     def ended(self, timeout=60):
-        try:
-            self.program.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end")
-        return True
+        """Waits until the program has ended: its window gone and the engine's last line logged."""
+        wait_for(lambda: self.messages()[-1:] == ["***Logging ending.***"], timeout, "the program's end")
+        self.driver.wait_gone(MAIN, timeout_ms=timeout * 1000, hidden=True)
 
     def new_records(self, path=None):
         return [r for r in records()[self.first_record:] if path is None or r["path"] == path]
@@ -235,8 +236,8 @@ class MainWindowEndToEnd(unittest.TestCase):
         os.remove(self.page_record)
         return lines[-1]
 
-    def shot(self, name, window=None):
-        return self.desktop.screenshot(os.path.join(self.shots, name), window)
+    def shot(self, name, window=None, painted=()):
+        return self.desktop.screenshot(os.path.join(self.shots, name), window, painted=painted)
 
     # --- the tests ---------------------------------------------------------------------------
 
@@ -247,7 +248,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         user = {"class": "TUser"}
         box = {"class": "#32770", "title": "Orvane Pellar"}
         self.driver.wait_window(user)
-        self.shot("main_window_first_run.png")
+        self.shot("main_window_first_run.png", painted=[user])
         self.assertIsNotNone(self.reg_value("TrayPassword"), "the first run stores an empty unlock password")
         # Cancel, then No: the dialog again, with empty fields.
         self.driver.set_text(user, {"cclass": "Edit", "index": 0}, "half@example.org")
@@ -300,7 +301,7 @@ class MainWindowEndToEnd(unittest.TestCase):
                          [(True, "&Update Checked Hosts/Groups Now"), (True, "&Refresh Host List"),
                           (True, "&Manage Host List"), (True, "-"), (True, "Check &All Items"),
                           (True, "Uncheck &All Items")])
-        self.shot("main_window_host_menu.png")
+        self.shot("main_window_host_menu.png", painted=[MAIN])
         self.driver.choose_menu("&Manage Host List")
         page = self.next_page()
         self.assertTrue(page.startswith("http://127.0.0.1/members/dns/?request="), page)
@@ -318,7 +319,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         hint = {"class": "PellarHintWindow"}
         self.driver.wait_window(hint)
         self.assertEqual(self.driver.text(hint), "pc1.example.org\r\npc2example.org\r\n")
-        self.shot("main_window_member_hint.png")
+        self.shot("main_window_member_hint.png", painted=[MAIN, hint])
         self.driver.hover(MAIN, LIST, at=(at[0] + 6, at[1]))
         self.driver.wait_gone(hint)
 
@@ -420,7 +421,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.assertEqual(self.driver.menu(),
                          [(True, "&Show"), (True, "&Hide"), (True, "-"), (True, "Show &News"), (True, "-"),
                           (True, "&About"), (True, "-"), (True, "E&xit")])
-        self.shot("main_window_tray_menu.png")
+        self.shot("main_window_tray_menu.png", painted=[MAIN])
         self.driver.choose_menu("&Hide")
         self.driver.wait_gone(MAIN)
         self.assertFalse(self.driver.style(MAIN)["exstyle"] & WS_EX_APPWINDOW, "no taskbar button while hidden")
@@ -450,7 +451,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.send(MAIN, WM_ENDSESSION, 0, 0)
         self.driver.close(MAIN)
         self.driver.wait_gone(MAIN)
-        self.assertIsNone(self.program.poll())
+        self.assertTrue(self.driver.exists(MAIN, hidden=True))
         self.driver.tray(MAIN, "double")
         self.driver.wait_window(MAIN)
         self.assertEqual(self.driver.send(MAIN, WM_QUERYENDSESSION), 1)
@@ -500,12 +501,10 @@ class MainWindowEndToEnd(unittest.TestCase):
 
     def test_a_second_start_hands_over_to_the_running_one(self):
         self.steady()
-        second = self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME,
-                                    log=os.path.join(self.shots, "main_window_second.out"))
-        second.wait(60)
+        self.start()
         self.wait_record("/pellarupdate.php", 2)
         self.wait_message("Pellar already running, switching to running copy.")
-        self.assertIsNone(self.program.poll())
+        self.assertTrue(self.driver.exists(MAIN))
 
     def test_once_ends_after_its_round_whatever_happens(self):
         cases = [("ticked rows", {}, "office|home-.example.org|"),
@@ -523,7 +522,6 @@ class MainWindowEndToEnd(unittest.TestCase):
                 messages = self.messages()
                 self.assertEqual(messages[-1], "***Logging ending.***", messages)
                 self.assertIn("Checking Remote IP Address.", messages)
-                self.program = None
 
     def test_service_status_from_another_program_is_logged(self):
         self.steady()
@@ -573,7 +571,6 @@ class MainWindowEndToEnd(unittest.TestCase):
                 self.driver.send(MAIN, WM_TERMINATEGUI)
                 self.ended()
                 self.assertEqual(self.messages()[-1], "***Logging ending.***")
-                self.program = None
 
     def test_a_retired_version_ends_at_its_start(self):
         self.reg_set("Expiredv2.1.3", "REG_DWORD", "1")

@@ -79,14 +79,24 @@ class Driver:
     def controls(self, window):
         return self.output("controls", window).splitlines()
 
-    def wait_window(self, window, timeout_ms=20000):
-        return self.run("wait-window", window, None, timeout_ms=timeout_ms).stdout.strip()
+    def wait_window(self, window, timeout_ms=20000, hidden=False):
+        """Waits until the window shows (with hidden: until it exists, shown or not)."""
+        return self.run("wait-window", self._hidden(window, hidden), None, timeout_ms=timeout_ms).stdout.strip()
 
-    def wait_gone(self, window, timeout_ms=20000):
-        self.run("wait-gone", window, None, timeout_ms=timeout_ms)
+    def wait_gone(self, window, timeout_ms=20000, hidden=False):
+        """Waits until no such window shows (with hidden: until none exists at all)."""
+        self.run("wait-gone", self._hidden(window, hidden), None, timeout_ms=timeout_ms)
 
-    def exists(self, window):
-        return self.run("wait-window", window, None, timeout_ms=0, check=False).returncode == 0
+    def wait_painted(self, window, timeout_ms=20000):
+        """Waits until the window (with everything in it) has painted, before a screenshot."""
+        self.run("wait-painted", window, None, timeout_ms=timeout_ms)
+
+    def exists(self, window, hidden=False):
+        return self.run("wait-window", self._hidden(window, hidden), None, timeout_ms=0, check=False).returncode == 0
+
+    @staticmethod
+    def _hidden(window, hidden):
+        return dict(window, hidden="yes") if hidden else window
 
     def wait_until(self, condition, what, timeout=20.0):
         """Looks at condition() until it holds; fails when it has not held for `timeout` seconds."""
@@ -226,8 +236,11 @@ class WineDesktop:
                     return int(m.group(3)), int(m.group(4))
         return 0, 0
 
-    def screenshot(self, path, window=None, control=None):
-        """Writes a PNG of the screen, or of the window's (or control's) rectangle on it."""
+    def screenshot(self, path, window=None, control=None, painted=()):
+        """Writes a PNG of the screen, or of the window's (or control's) rectangle on it, once the
+        window and the `painted` windows have painted."""
+        for shown in ([window] if window else []) + list(painted):
+            self.driver().wait_painted(shown)
         args = ["import", "-window", "root"]
         if window:
             left, top, right, bottom = self.driver().rect(window, control)

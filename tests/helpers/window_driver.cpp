@@ -6,6 +6,7 @@
 //   Window:  --class NAME  --title TEXT   (a visible top-level window; at least one of them)
 //   Control: --id N | --text TEXT | --cclass NAME [--index N]   (among the window's descendants;
 //            with --cclass alone, the N-th of that class, from 0, in tab order)
+//   --hidden yes     wait-window and wait-gone count hidden windows too (a program in the tray)
 //   --x X --y Y      with click --mouse, right-click and hover: the point X, Y from the control's
 //                    (or window's) top-left corner instead of its middle
 //   --desktop NAME   works on the windows of a Wine desktop of that name
@@ -15,6 +16,8 @@
 //   controls                the window's controls: id, class, "text", visible, enabled, rectangle
 //   wait-window             waits until the window shows; prints its handle
 //   wait-gone               waits until no such window shows
+//   wait-painted            waits until the window and every window in it have painted what they
+//                           have to (no update region left), before a screenshot
 //   rect                    the window's (or the control's) rectangle on the screen: l t r b
 //   text                    the control's (or the window's) text
 //   state                   visible=0|1 enabled=0|1 checked=0|1|2 focused=0|1
@@ -523,7 +526,7 @@ bool WaitFor(const Options& options, bool present) {
     const DWORD timeout = TimeoutOf(options);
     const DWORD start = GetTickCount();
     for (;;) {
-        HWND hwnd = FindTop(options);
+        HWND hwnd = options.Has("hidden") ? FindAny(options) : FindTop(options);
         if ((hwnd != nullptr) == present) {
             if (hwnd) printf("%p\n", static_cast<void*>(hwnd));
             return true;
@@ -534,6 +537,26 @@ bool WaitFor(const Options& options, bool present) {
         }
         Sleep(20);  // a look at the windows, not a pause to let something happen
     }
+}
+
+bool NeedsPaint(HWND hwnd) {
+    if (GetUpdateRect(hwnd, nullptr, FALSE)) return true;
+    for (HWND child : Descendants(hwnd))
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return true;
+    return false;
+}
+
+bool WaitPainted(HWND hwnd, const Options& options) {
+    const DWORD timeout = TimeoutOf(options);
+    const DWORD start = GetTickCount();
+    while (NeedsPaint(hwnd)) {
+        if (GetTickCount() - start >= timeout) {
+            fprintf(stderr, "window_driver: the window stays unpainted\n");
+            return false;
+        }
+        Sleep(20);  // a look at the window, not a pause to let something happen
+    }
+    return true;
 }
 
 DWORD TimeoutOf(const Options& options) {
@@ -592,6 +615,8 @@ int Run(const Options& options) {
         for (HWND hwnd : Descendants(target))
             printf("%d %s \"%s\" %d %d %s\n", GetDlgCtrlID(hwnd), ClassOf(hwnd).c_str(), TextOf(hwnd).c_str(),
                    IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0, RectText(hwnd).c_str());
+    } else if (c == "wait-painted") {
+        return WaitPainted(target, options) ? kDone : kFailed;
     } else if (c == "rect") {
         printf("%s\n", RectText(target).c_str());
     } else if (c == "text") {
