@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tasks.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -122,6 +123,59 @@ TEST_F(Tasks, TheSharedSettingsKeyStaysWhereItIs) {
     EXPECT_EQ(Settings().CurrentPath(), pathBefore);
     EXPECT_EQ(Settings().ReadString("Marker"), "settings");
     EXPECT_EQ(Records(1), std::vector<std::string>{recorder_ + "|next"});
+}
+
+// The stored form as the Options dialog reads and writes it.
+TEST_F(Tasks, WrittenTasksReadBackAndReplaceTheOldOnes) {
+    StartEngine();
+    ui::Registry raw(HKEY_CURRENT_USER);
+    auto tasksKey = [] { return test_support::EngineTestKey() + "\\Tasks"; };
+    const std::vector<UserTask> three = {{"a", "\"C:\\x y\\a.exe\" %IP", "Open", true, false},
+                                         {"b", "b.wav", "Play", false, true},
+                                         {"", "", "", false, false}};
+    WriteTasks(three);
+    std::vector<UserTask> read = ReadTasks();
+    ASSERT_EQ(read.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].Name, three[i].Name) << i;
+        EXPECT_EQ(read[i].Command, three[i].Command) << i;
+        EXPECT_EQ(read[i].RunHow, three[i].RunHow) << i;
+        EXPECT_EQ(read[i].Checked, three[i].Checked) << i;
+        EXPECT_EQ(read[i].RunAsService, three[i].RunAsService) << i;
+    }
+    ASSERT_TRUE(raw.OpenKey(tasksKey(), false));
+    EXPECT_EQ(raw.GetKeyNames(), (std::vector<std::string>{"0", "1", "2"}));
+    raw.CloseKey();
+    ASSERT_TRUE(raw.OpenKey(tasksKey() + "\\1", false));
+    EXPECT_EQ(raw.DataType("Checked"), static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(raw.DataType("RunHow"), static_cast<DWORD>(REG_SZ));
+    raw.CloseKey();
+
+    // A shorter list leaves no old numbers behind; an empty one leaves no key at all.
+    WriteTasks({three[1]});
+    ASSERT_EQ(ReadTasks().size(), 1u);
+    EXPECT_EQ(ReadTasks()[0].Name, "b");
+    EXPECT_FALSE(raw.KeyExists(tasksKey() + "\\1"));
+    WriteTasks({});
+    EXPECT_FALSE(raw.KeyExists(tasksKey()));
+    EXPECT_EQ(Settings().CurrentPath(), test_support::EngineTestKey()) << "the settings key stays open";
+}
+
+TEST_F(Tasks, DamagedValuesReadAsFalseOrEmpty) {
+    StartEngine();
+    ui::Registry raw(HKEY_CURRENT_USER);
+    ASSERT_TRUE(raw.OpenKey(test_support::EngineTestKey() + "\\Tasks\\0", true));
+    raw.WriteInteger("Name", 7);
+    raw.WriteString("Checked", "yes");
+    raw.WriteBinaryData("RunAsService", "\x01");
+    raw.WriteString("Command", "run.exe");
+    std::vector<UserTask> read = ReadTasks();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Name, "");
+    EXPECT_EQ(read[0].Command, "run.exe");
+    EXPECT_EQ(read[0].RunHow, "");
+    EXPECT_FALSE(read[0].Checked);
+    EXPECT_FALSE(read[0].RunAsService);
 }
 
 }  // namespace
