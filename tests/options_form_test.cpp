@@ -78,6 +78,13 @@ TEST_F(OptionsForm, EveryPageAsDesigned) {
         options.PageControl2.SetActivePageIndex(shot.inner);
         EXPECT_TRUE(test_support::ScreenShot(options.Handle(), shot.name)) << shot.name;
     }
+    EXPECT_EQ(options.CheckBox3.Hint(), "Use this option to place a shortcut for the Pellar in your startup folder.");
+    EXPECT_EQ(options.CheckBox4.Hint(), "Use this option if you are always having problems connecting to the server.");
+    EXPECT_EQ(options.CheckBox1.Hint(),
+              "Use this option to run the Pellar as a system service.  It is NOT required that you run it on startup "
+              "as well.  This will not place a icon in the system tray.");
+    // The unlock password's help says how it really goes away.
+    EXPECT_NE(options.Label8.Text().find("untick this box"), std::string::npos);
     const char* tabs[] = {"Standard", "Connection", "Scheduling/Autodial", "Other"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(options.PageControl1.Page(i).Caption(), tabs[i]);
     EXPECT_EQ(options.PageControl2.Page(0).Caption(), "Standard");
@@ -452,7 +459,9 @@ TEST_F(OptionsForm, TaskListFollowsTheSelection) {
     WriteTask(1, "one", "one.exe", false, true);
     WriteTask(2, "two", "two.exe", true, true);
     WriteTask(3, "three", "three.exe", true, false);
+    const std::string settingsPath = Settings().CurrentPath();
     TOptions options(&main, "");
+    EXPECT_EQ(Settings().CurrentPath(), settingsPath) << "the task walk leaves the settings key where it is";
     ui::ListView& list = options.ListView1;
     ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list.Item(0).Caption(), "zero");
