@@ -421,16 +421,7 @@ TEST_F(OptionsApply, AddressCheckAfterwardsObeysTheNewSchedule) {
     test_support::ConfigureServer("{\"echo\": \"127.0.9.9\"}");
     test_support::WriteFileText(test_support::ServerFile("PELLAR_SERVER_RECORD"), "");
     // Monday, 10:30 by the engine's clock: the byte of Monday 10:00 decides.
-    UpdateEngine->Clock = [] {
-        SYSTEMTIME t{};
-        t.wYear = 2024;
-        t.wMonth = 1;
-        t.wDay = 1;
-        t.wDayOfWeek = 1;
-        t.wHour = 10;
-        t.wMinute = 30;
-        return t;
-    };
+    UpdateEngine->Clock = [] { return test_support::MondayAt(10, 30); };
     THttpClient client;
     MemoryStream reply;
     std::vector<int> errors;

@@ -29,12 +29,6 @@ const COLORREF kBlocked = RGB(255, 0, 0);
 
 class OptionsForm : public OptionsFixture {
 protected:
-    // Shows the dialog (not modally) in front, so that real input reaches it.
-    static void ShowInFront(ui::Form& form) {
-        form.Show();
-        SetForegroundWindow(form.Handle());
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }));
-    }
     static POINT CellMiddle(const ui::StringGrid& grid, int col, int row) {
         RECT r = *grid.CellRect(col, row);
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the Options dialog, the task editor and the Options button share: the engine
-// on a test key with the stand-in adapters, a main window that owns the dialogs, a stand-in for
-// what the Options button needs of the main window, and a way to act inside a dialog's modal loop.
+// on a test key with the stand-in adapters, a main window that owns the dialogs, and a stand-in for
+// what the Options button needs of the main window.
 #include <windows.h>
 #include <objbase.h>
 
@@ -20,7 +20,6 @@
 namespace options_test {
 
 using test_support::PumpUntil;
-using test_support::Script;
 
 // The adapters every test sees: two addresses on one adapter, one adapter without any.
 constexpr char kAdapters[] = "LAN adapter=127.0.5.5,127.0.0.1;Unplugged=";
@@ -97,18 +96,12 @@ protected:
         CoUninitialize();
     }
 
-    // Runs a form modally while the steps play inside its loop; returns the modal result.
-    static int RunModal(ui::Form& form, std::vector<Script::Step> steps) {
-        Script script(std::move(steps), [&form] { form.ModalResult = ui::mrCancel; });
-        const int result = form.ShowModal();
-        EXPECT_TRUE(script.Done());
-        return result;
+    // Shows a form (not modally) in front, so that real input reaches it.
+    static void ShowInFront(ui::Form& form) {
+        form.Show();
+        SetForegroundWindow(form.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }));
     }
-    // A step that waits until the form shows in front, so that input reaches it.
-    static Script::Step Shown(ui::Form& form) {
-        return {[&form] { return IsWindowVisible(form.Handle()) && GetForegroundWindow() == form.Handle(); }, nullptr};
-    }
-
     static inline MainWindow* main_ = nullptr;
     MainWindow& main = *main_;
 };

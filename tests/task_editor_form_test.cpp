@@ -23,7 +23,6 @@ using options_test::OptionsFixture;
 using test_support::BoxAnswerer;
 using test_support::PressKey;
 using test_support::PumpUntil;
-using test_support::ReadFileText;
 using test_support::ThisFolder;
 
 class TaskEditor : public OptionsFixture {
@@ -41,25 +40,7 @@ protected:
         SetEnvironmentVariableA("PELLAR_RECORDER_FILE", nullptr);
         OptionsFixture::TearDown();
     }
-    static void ShowInFront(ui::Form& form) {
-        form.Show();
-        SetForegroundWindow(form.Handle());
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }));
-    }
-    // The records of the recorder once `count` have come and no recorder runs any more.
-    std::vector<std::string> Records(size_t count) {
-        auto lines = [&] {
-            std::vector<std::string> result;
-            std::string text = ReadFileText(record_);
-            size_t start = 0;
-            for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-                result.push_back(text.substr(start, end - start));
-            return result;
-        };
-        PumpUntil([&] { return lines().size() >= count; }, 10000);
-        PumpUntil([] { return !test_support::ProcessRunning("recorder.exe"); }, 10000);
-        return lines();
-    }
+    std::vector<std::string> Records(size_t count) { return test_support::RecordedStarts(record_, count); }
     // The command edit begins 5 pixels after the verb's label and ends 5 before Browse.
     static void ExpectCommandEditBehindLabel(TTaskEditor& editor) {
         EXPECT_EQ(editor.Edit2.Left(), editor.Label4.Left() + editor.Label4.Width() + ui::Scaled(5));

@@ -14,9 +14,7 @@
 namespace {
 
 using test_support::EngineFixture;
-using test_support::ReadFileText;
 using test_support::ThisFolder;
-using test_support::PumpUntil;
 
 struct Task {
     const char* command;
@@ -54,21 +52,8 @@ protected:
         key.WriteBool("RunAsService", task.runAsService);
     }
     std::string Quoted() const { return "\"" + recorder_ + "\""; }
-    // The records once `count` have arrived and every task program has ended, so that a start that
-    // should not happen has had its chance.
     std::vector<std::string> Records(size_t count) {
-        auto lines = [&] {
-            std::vector<std::string> result;
-            std::string text = ReadFileText(record_);
-            size_t start = 0;
-            for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-                result.push_back(text.substr(start, end - start));
-            return result;
-        };
-        PumpUntil([&] { return lines().size() >= count; }, 10000);
-        PumpUntil([] { return !test_support::ProcessRunning("recorder.exe") && !test_support::ProcessRunning("rec.exe"); },
-                  10000);
-        return lines();
+        return test_support::RecordedStarts(record_, count, {"recorder.exe", "rec.exe"});
     }
 
     std::string record_, programFolder_, recorder_;
