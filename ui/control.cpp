@@ -432,7 +432,11 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!mouseInside_) {
             RECT r = ClientRect();
             POINT pt{x, y};
-            if (PtInRect(&r, pt)) {
+            // A move the system delivers late, after the pointer went on to another window, is
+            // no entry: the leave notice for it would never come.
+            POINT cursor;
+            GetCursorPos(&cursor);
+            if (PtInRect(&r, pt) && WindowFromPoint(cursor) == hwnd_) {
                 mouseInside_ = true;
                 MouseEnter();
             }
