@@ -72,7 +72,8 @@ TOptions::TOptions(ui::Form* owner, const std::string& trayPassword)
     : Form(owner,
            {.ClassName = "TOptions", .Caption = "Options", .BorderStyle = ui::BorderStyle::ToolWindow,
             .Position = ui::FormPosition::MainFormCenter, .ClientWidth = 475, .ClientHeight = 396},
-           {.OnMouseWheel = [this](ui::Control& sender, ui::ShiftState shift, int delta, POINT at) {
+           {.OnCloseQuery = ui::Bind(this, &TOptions::FormCloseQuery),
+            .OnMouseWheel = [this](ui::Control& sender, ui::ShiftState shift, int delta, POINT at) {
                 return FormMouseWheel(sender, shift, delta, at);
             }}),
       PageControl1(On(Handle())),
@@ -326,8 +327,8 @@ void TOptions::FillScheduleGrid() {
         wsprintfA(text, "%02d:00-%02d:00", h, h + 1);
         StringGrid1.SetCell(0, h + 1, text);
     }
-    const int head = StringGrid1.TextWidth("23:00-24:00") + 5;
-    const int rest = StringGrid1.Width() - head - GetSystemMetrics(SM_CXVSCROLL) - 11;
+    const int head = StringGrid1.TextWidth("23:00-24:00") + ui::Scaled(5);
+    const int rest = StringGrid1.Width() - head - GetSystemMetrics(SM_CXVSCROLL) - ui::Scaled(11);
     StringGrid1.SetColWidth(0, head);
     for (int c = 1; c <= 6; ++c) StringGrid1.SetColWidth(c, rest / 7);
     StringGrid1.SetColWidth(7, rest / 7 + rest % 7 - 1);
@@ -365,6 +366,13 @@ std::vector<UserTask> TOptions::Tasks() const {
                          row.Checked(), TaskRunsAsService(row)});
     }
     return tasks;
+}
+
+// Enter presses OK without leaving the number edit it was typed in: the edits are mended as if left.
+void TOptions::FormCloseQuery(ui::Form&, bool&) {
+    if (ModalResult != ui::mrOk) return;
+    Edit1Exit(Edit1);
+    Edit7Exit(Edit7);
 }
 
 bool TOptions::FormMouseWheel(ui::Control&, ui::ShiftState, int wheelDelta, POINT screenPos) {

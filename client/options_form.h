@@ -93,6 +93,7 @@ public:
 private:
     void BuildRows();
     void FormCreate(ui::Form& sender);
+    void FormCloseQuery(ui::Form& sender, bool& canClose);
     bool FormMouseWheel(ui::Control& sender, ui::ShiftState shift, int wheelDelta, POINT screenPos);
 
     void CheckBox2Click(ui::Control& sender);

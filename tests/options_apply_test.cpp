@@ -343,6 +343,26 @@ TEST_F(OptionsApply, PageAndCancel) {
     EXPECT_EQ(FindWindowA("TOptions", nullptr), nullptr) << "the dialog is gone";
 }
 
+// Enter presses OK while the number edit typed in still has the focus: what is stored is the
+// number as mended when the edit is left, never a 0 taken as the smallest number.
+TEST_F(OptionsApply, EnterStoresTheMendedNumbers) {
+    int result = RunOptions({DialogShown(),
+                             {[] { return GetForegroundWindow() == OpenDialog()->Handle(); },
+                              [] {
+                                  TOptions& o = *OpenDialog();
+                                  o.CheckBox5.SetChecked(true);
+                                  o.Edit4.SetText("127.0.0.1");
+                                  o.Edit1.SetText("0");
+                                  o.PageControl1.SetActivePageIndex(3);
+                                  o.Edit7.SetText("0");
+                                  o.Edit7.SetFocus();
+                                  test_support::PressKey(VK_RETURN);
+                              }}});
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(GlobalSettings->GetProxyPort(), "8080");
+    EXPECT_EQ(UpdateEngine->GetLogSizeLimit(), 100);
+}
+
 // The service box installs and starts the service, restarts an installed one (after it has
 // stopped), and stops and removes a running one; an installed service that does not run stays.
 TEST_F(OptionsApply, ServiceInstalledRestartedAndRemoved) {
