@@ -30,23 +30,6 @@ constexpr int kLastTopRow = 16;
 const char kIntervalTextHead[] = "When updating via NAT/Router/Proxy address ONLY, check for IP changes every ";
 const char kIntervalTextTail[] = " minutes.  Use the slider below to change this if needed.";
 
-ui::ControlArgs On(HWND parent) {
-    ui::ControlArgs args;
-    args.Parent = parent;
-    return args;
-}
-
-ui::ListViewArgs TaskListArgs(HWND parent) {
-    ui::ListViewArgs args;
-    args.Parent = parent;
-    args.Columns = {{"Name", ui::Scaled(100)}, {"Command", ui::Scaled(100)}};
-    args.CheckBoxes = true;
-    args.ColumnClick = false;
-    args.RowSelect = true;
-    args.MultiSelect = true;
-    return args;
-}
-
 bool AsciiDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -72,44 +55,13 @@ TOptions::TOptions(ui::Form* owner, const std::string& trayPassword)
     : Form(owner,
            {.ClassName = "TOptions", .Caption = "Options", .BorderStyle = ui::BorderStyle::ToolWindow,
             .Position = ui::FormPosition::MainFormCenter, .ClientWidth = 475, .ClientHeight = 396},
-           {.OnCloseQuery = ui::Bind(this, &TOptions::FormCloseQuery),
+           {.OnCreate = ui::Bind(this, &TOptions::FormCreate),
+            .OnCloseQuery = ui::Bind(this, &TOptions::FormCloseQuery),
             .OnMouseWheel = [this](ui::Control& sender, ui::ShiftState shift, int delta, POINT at) {
                 return FormMouseWheel(sender, shift, delta, at);
             }}),
-      PageControl1(On(Handle())),
-      TabSheet1(PageControl1.AddPage("Standard")),
-      TabSheet2(PageControl1.AddPage("Connection")),
-      TabSheet3(PageControl1.AddPage("Scheduling/Autodial")),
-      TabSheet4(PageControl1.AddPage("Other")),
-      PageControl2(On(TabSheet2.Handle())),
-      TabSheet5(PageControl2.AddPage("Standard")),
-      TabSheet6(PageControl2.AddPage("Proxy")),
-      ComboBox2(On(Handle())),
-      ComboBox1(On(Handle())),
-      TrackBar1(On(Handle())),
-      UpDown1(On(Handle())),
-      StringGrid1(On(Handle())),
-      ListView1(TaskListArgs(Handle())),
-      UpDown2(On(Handle())),
       trayPassword_(trayPassword) {
     BuildRows();
-    // What the rows cannot say yet.
-    TrackBar1.SetRange(1, kIntervalMaxSteps);
-    TrackBar1.SetFrequency(1);
-    UpDown1.SetRange(1, kNumberMax);
-    UpDown1.SetAssociate(&Edit1);
-    UpDown1.SetPosition(kDefaultProxyPort);
-    UpDown2.SetRange(1, kNumberMax);
-    UpDown2.SetAssociate(&Edit7);
-    UpDown2.SetPosition(kDefaultLogSize);
-    UpDown1.OnChangingEx = UpDown2.OnChangingEx = ui::Bind(this, &TOptions::UpDown1ChangingEx);
-    TrackBar1.OnChange = ui::Bind(this, &TOptions::TrackBar1Change);
-    StringGrid1.SetColCount(kGridCols);
-    StringGrid1.SetRowCount(kGridRows);
-    StringGrid1.SetDefaultRowHeight(16);
-    StringGrid1.OnDrawCell = ui::Bind(this, &TOptions::StringGrid1DrawCell);
-    ListView1.OnSelectItem = ui::Bind(this, &TOptions::ListView1SelectItem);
-    FormCreate(*this);
 }
 
 void TOptions::BuildRows() {
@@ -118,6 +70,7 @@ void TOptions::BuildRows() {
         {&PageControl1, this, {.Left = 8, .Top = 8, .Width = 459, .Height = 349}},
 
         // Standard.
+        {&TabSheet1, &PageControl1, {.Text = "Standard"}},
         {&GroupBox1, &TabSheet1, {.Left = 8, .Top = 6, .Width = 435, .Height = 52}},
         {&CheckBox3, &GroupBox1, {.Left = 8, .Top = 0, .Text = "Run on startup",
                                   .Hint = "Use this option to place a shortcut for the Pellar in your startup folder.",
@@ -163,7 +116,9 @@ void TOptions::BuildRows() {
          {.OnChange = Bind(this, &TOptions::Edit2Change)}},
 
         // Connection: the two overrides and the interval.
+        {&TabSheet2, &PageControl1, {.Text = "Connection"}},
         {&PageControl2, &TabSheet2, {.Left = 4, .Top = 4, .Width = 443, .Height = 313}},
+        {&TabSheet5, &PageControl2, {.Text = "Standard"}},
         {&GroupBox5, &TabSheet5, {.Left = 6, .Top = 6, .Width = 423, .Height = 80}},
         {&CheckBox10, &GroupBox5, {.Left = 8, .Top = 0, .Text = "Override automatic connection detection", .AutoSize = true},
          {.OnClick = Bind(this, &TOptions::CheckBox10Click)}},
@@ -184,9 +139,12 @@ void TOptions::BuildRows() {
         {&ComboBox1, &GroupBox6, {.Left = 195, .Top = 50, .Width = 218, .Height = 21, .Enabled = false}},
         {&GroupBox7, &TabSheet5, {.Left = 6, .Top = 178, .Width = 423, .Height = 101, .Text = "IP Check Interval"}},
         {&Label7, &GroupBox7, {.Left = 10, .Top = 18, .Width = 403, .WordWrap = true}},
-        {&TrackBar1, &GroupBox7, {.Left = 6, .Top = 50, .Width = 411, .Height = 45}},
+        {&TrackBar1, &GroupBox7, {.Left = 6, .Top = 50, .Width = 411, .Height = 45, .Min = 1, .Max = kIntervalMaxSteps,
+                                  .Frequency = 1},
+         {.OnChange = Bind(this, &TOptions::TrackBar1Change)}},
 
         // Connection: the proxy.
+        {&TabSheet6, &PageControl2, {.Text = "Proxy"}},
         {&GroupBox8, &TabSheet6, {.Left = 6, .Top = 6, .Width = 423, .Height = 180}},
         {&CheckBox5, &GroupBox8, {.Left = 8, .Top = 0, .Text = "Connect via HTTP Proxy", .AutoSize = true},
          {.OnClick = Bind(this, &TOptions::CheckBox5Click)}},
@@ -200,7 +158,9 @@ void TOptions::BuildRows() {
         {&Edit1, &GroupBox8, {.Left = 322, .Top = 60, .Width = 65, .Height = 21, .Text = "8080", .Enabled = false,
                               .MaxLength = 5},
          {.OnExit = Bind(this, &TOptions::Edit1Exit), .OnKeyPress = Bind(this, &TOptions::Edit1KeyPress)}},
-        {&UpDown1, &GroupBox8, {.Left = 387, .Top = 60, .Width = 16, .Height = 21, .Enabled = false}},
+        {&UpDown1, &GroupBox8, {.Left = 387, .Top = 60, .Width = 16, .Height = 21, .Enabled = false, .Min = 1,
+                                .Max = kNumberMax, .Position = kDefaultProxyPort, .Associate = &Edit1},
+         {.OnChangingEx = Bind(this, &TOptions::UpDown1ChangingEx)}},
         {&CheckBox6, &GroupBox8, {.Left = 10, .Top = 94, .Text = "Server requires authentication", .Enabled = false,
                                   .AutoSize = true},
          {.OnClick = Bind(this, &TOptions::CheckBox6Click)}},
@@ -210,6 +170,7 @@ void TOptions::BuildRows() {
         {&Edit6, &GroupBox8, {.Left = 222, .Top = 134, .Width = 180, .Height = 21, .Enabled = false, .PasswordChar = '*'}},
 
         // Scheduling/Autodial.
+        {&TabSheet3, &PageControl1, {.Text = "Scheduling/Autodial"}},
         {&GroupBox10, &TabSheet3, {.Left = 8, .Top = 6, .Width = 435, .Height = 243}},
         {&CheckBox8, &GroupBox10, {.Left = 8, .Top = 0, .Text = "Use scheduling to prevent updates", .AutoSize = true},
          {.OnClick = Bind(this, &TOptions::CheckBox8Click)}},
@@ -218,8 +179,10 @@ void TOptions::BuildRows() {
                                          "to switch it, or a day or time heading to switch its whole column or row.",
                                  .WordWrap = true}},
         {&StringGrid1, &GroupBox10, {.Left = 10, .Top = 52, .Width = 415, .Height = 183, .Enabled = false,
-                                     .ParentColor = true},
-         {.OnMouseDown = Bind(this, &TOptions::StringGrid1MouseDown)}},
+                                     .ParentColor = true, .ColCount = kGridCols, .RowCount = kGridRows,
+                                     .FixedCols = 1, .FixedRows = 1, .DefaultRowHeight = 16},
+         {.OnMouseDown = Bind(this, &TOptions::StringGrid1MouseDown),
+          .OnDrawCell = Bind(this, &TOptions::StringGrid1DrawCell)}},
         {&GroupBox11, &TabSheet3, {.Left = 8, .Top = 255, .Width = 435, .Height = 58}},
         {&CheckBox9, &GroupBox11, {.Left = 8, .Top = 0, .Text = "Allow Pellar to activate dialup networking autodial",
                                    .AutoSize = true}},
@@ -229,6 +192,7 @@ void TOptions::BuildRows() {
                                  .WordWrap = true}},
 
         // Other.
+        {&TabSheet4, &PageControl1, {.Text = "Other"}},
         {&GroupBox12, &TabSheet4, {.Left = 8, .Top = 6, .Width = 435, .Height = 40}},
         {&CheckBox11, &GroupBox12, {.Left = 8, .Top = 0, .Text = "Use smooth scrolling on status window", .AutoSize = true}},
         {&Label21, &GroupBox12, {.Left = 10, .Top = 20, .Width = 415,
@@ -239,8 +203,11 @@ void TOptions::BuildRows() {
                                  .Text = "Ticked tasks run after every successful update.  A task that is set up "
                                          "wrongly can do harm, so try each one with Test in its editor.",
                                  .WordWrap = true}},
-        {&ListView1, &GroupBox13, {.Left = 10, .Top = 48, .Width = 330, .Height = 102},
-         {.OnDblClick = Bind(this, &TOptions::ListView1DblClick), .OnKeyUp = Bind(this, &TOptions::ListView1KeyUp)}},
+        {&ListView1, &GroupBox13, {.Left = 10, .Top = 48, .Width = 330, .Height = 102,
+                                   .Columns = {{.Caption = "Name", .Width = 100}, {.Caption = "Command", .Width = 100}},
+                                   .CheckBoxes = true, .ColumnClick = false, .RowSelect = true, .MultiSelect = true},
+         {.OnDblClick = Bind(this, &TOptions::ListView1DblClick), .OnKeyUp = Bind(this, &TOptions::ListView1KeyUp),
+          .OnSelectItem = Bind(this, &TOptions::ListView1SelectItem)}},
         {&Button3, &GroupBox13, {.Left = 350, .Top = 48, .Width = 75, .Height = 25, .Text = "&Add"},
          {.OnClick = Bind(this, &TOptions::Button3Click)}},
         {&Button4, &GroupBox13, {.Left = 350, .Top = 78, .Width = 75, .Height = 25, .Text = "&Remove", .Enabled = false},
@@ -253,7 +220,9 @@ void TOptions::BuildRows() {
                                  .WordWrap = true}},
         {&Edit7, &GroupBox14, {.Left = 10, .Top = 60, .Width = 60, .Height = 21, .Text = "100", .MaxLength = 5},
          {.OnExit = Bind(this, &TOptions::Edit7Exit), .OnKeyPress = Bind(this, &TOptions::Edit1KeyPress)}},
-        {&UpDown2, &GroupBox14, {.Left = 70, .Top = 60, .Width = 16, .Height = 21}},
+        {&UpDown2, &GroupBox14, {.Left = 70, .Top = 60, .Width = 16, .Height = 21, .Min = 1, .Max = kNumberMax,
+                                 .Position = kDefaultLogSize, .Associate = &Edit7},
+         {.OnChangingEx = Bind(this, &TOptions::UpDown1ChangingEx)}},
         {&Label24, &GroupBox14, {.Left = 76, .Top = 64, .Text = "KB"}},
         {&GroupBox15, &TabSheet4, {.Left = 229, .Top = 216, .Width = 214, .Height = 97}},
         {&CheckBox12, &GroupBox15, {.Left = 8, .Top = 0, .Text = "Keep connection online", .AutoSize = true}},

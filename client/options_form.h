@@ -49,9 +49,9 @@ public:
 
     // The four pages, and the Connection page's own two.
     ui::PageControl PageControl1;
-    ui::TabSheet &TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4;
+    ui::TabSheet TabSheet1, TabSheet2, TabSheet3, TabSheet4;
     ui::PageControl PageControl2;
-    ui::TabSheet &TabSheet5, &TabSheet6;
+    ui::TabSheet TabSheet5, TabSheet6;
 
     // "Standard": start-up, alternate port, service, unlock password.
     ui::GroupBox GroupBox1, GroupBox2, GroupBox3, GroupBox4;

@@ -17,19 +17,16 @@ const char kNoAddressYet[] =
     "The Pellar has not found your current address yet, so %IP cannot be filled in.  Please try again once the "
     "address has been found.";
 
-ui::ControlArgs On(HWND parent) {
-    ui::ControlArgs args;
-    args.Parent = parent;
-    return args;
-}
-
 }  // namespace
 
 TTaskEditor::TTaskEditor(ui::Form* owner)
     : Form(owner, {.ClassName = "TTaskEditor", .Caption = "Task Editor", .BorderStyle = ui::BorderStyle::Dialog,
-                   .Position = ui::FormPosition::OwnerFormCenter, .ClientWidth = 353, .ClientHeight = 215}),
-      ComboBox1(On(Handle()), ui::ComboBoxStyle::DropDown) {
+                   .Position = ui::FormPosition::OwnerFormCenter, .ClientWidth = 353, .ClientHeight = 215},
+           {.OnCreate = ui::Bind(this, &TTaskEditor::FormCreate)}) {
     using ui::Bind;
+    OpenDialog1.Filter = "Programs (*.exe)|*.exe|All Files (*.*)|*.*";
+    OpenDialog1.Options =
+        ui::ofHideReadOnly | ui::ofPathMustExist | ui::ofFileMustExist | ui::ofEnableSizing | ui::ofDontAddToRecent;
     Build({
         {&GroupBox1, this, {.Left = 8, .Top = 4, .Width = 337, .Height = 172, .Text = "Task Details"}},
         {&Label1, &GroupBox1, {.Left = 10, .Top = 18, .Text = "Task Name"}},
@@ -38,7 +35,8 @@ TTaskEditor::TTaskEditor(ui::Form* owner)
         {&Label2, &GroupBox1, {.Left = 190, .Top = 18, .Text = "How to run command"}},
         {&ComboBox1, &GroupBox1, {.Left = 190, .Top = 34, .Width = 137, .Height = 21,
                                   .Hint = "This will influance how the command is run.  \r\nDifferent programs you "
-                                          "have installed may allow you to use different values."},
+                                          "have installed may allow you to use different values.",
+                                  .ComboStyle = ui::ComboBoxStyle::DropDown, .Items = {"Open", "Play", "Print"}},
          {.OnChange = Bind(this, &TTaskEditor::ComboBox1Change)}},
         {&Label3, &GroupBox1, {.Left = 10, .Top = 62, .Width = 317,
                                .Text = "The command to run after each successful update.  %IP is replaced by your "
@@ -59,11 +57,6 @@ TTaskEditor::TTaskEditor(ui::Form* owner)
         {&Button2, this, {.Left = 270, .Top = 184, .Width = 75, .Height = 25, .Text = "&Cancel", .Cancel = true,
                           .ModalResult = ui::mrCancel}},
     });
-    OpenDialog1.Filter = "Programs (*.exe)|*.exe|All Files (*.*)|*.*";
-    OpenDialog1.Options =
-        ui::ofHideReadOnly | ui::ofPathMustExist | ui::ofFileMustExist | ui::ofEnableSizing | ui::ofDontAddToRecent;
-    for (const char* verb : {"Open", "Play", "Print"}) ComboBox1.AddItem(verb);
-    FormCreate(*this);
 }
 
 void TTaskEditor::FormCreate(ui::Form&) {

@@ -18,10 +18,12 @@ pellar_add_test(task_editor_form_test SERIAL
 add_dependencies(task_editor_form_test stub_iphlpapi recorder)
 
 # The Options button against Wine's service manager (a small test service stands in for the
-# program's own) and the stand-in update server on 127.0.0.1:8245.
+# program's own) and the stand-in update server on 127.0.0.1:8245, whose port other build folders
+# may hold for a while (the wrapper waits for it).
 pellar_add_test(options_apply_test SERIAL
     SOURCES options_apply_test.cpp
     LIBS pellar_client
+    TIMEOUT 1800
     LOCKS port8245
     WRAP ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh -- ${PELLAR_STUB_ENV})
 add_dependencies(options_apply_test stub_iphlpapi test_service)

@@ -53,6 +53,7 @@ protected:
 TEST_F(TaskEditor, VerbLabelAndCommandEditFollowTheVerb) {
     TTaskEditor editor(&main);
     EXPECT_EQ(editor.ClassName(), "TTaskEditor");
+    EXPECT_EQ(editor.Text(), "Task Editor");
     EXPECT_EQ(editor.ClientWidth(), ui::Scaled(353));
     EXPECT_EQ(editor.ClientHeight(), ui::Scaled(215));
     ASSERT_EQ(editor.ComboBox1.ItemCount(), 3);
