@@ -762,7 +762,9 @@ TEST_F(MainWindowTest, TheNewsPollComparesIdsAndTheNewsWindowStoresTheNewest) {
         WaitIdle();
         std::vector<std::string> messages = Messages();
         EXPECT_EQ(messages.size(), lines + (c.logged.empty() ? 0 : 1));
-        if (!c.logged.empty()) EXPECT_EQ(messages.back(), c.logged);
+        if (!c.logged.empty()) {
+            EXPECT_EQ(messages.back(), c.logged);
+        }
         EXPECT_EQ(w.LatestNewsID, c.latest);
         EXPECT_EQ(w.RetryNewsIDTimer.Interval(), c.logged == failed ? 60000u : 21600000u);
         EXPECT_TRUE(w.RetryNewsIDTimer.Enabled());
