@@ -124,17 +124,17 @@ class MainWindowEndToEnd(unittest.TestCase):
         for name, kind, value in [("ServerHost", "REG_SZ", "127.0.0.1"), ("WebHost", "REG_SZ", "127.0.0.1"),
                                   ("DisplaySplash", "REG_DWORD", "0"), ("StayOnline", "REG_DWORD", "0"),
                                   ("Hidden", "REG_DWORD", "0"), ("Username", "REG_SZ", USER),
-                                  ("Checked", "REG_SZ", "office|home-.example.org|ghost|")]:
+                                  ("Checked", "REG_SZ", "office|home-.example.org|ghost|"),
+                                  # The server's news has been seen: a double click on the tray shows
+                                  # the window, not the news.
+                                  ("OldNews", "REG_SZ", "1")]:
             self.reg_set(name, kind, value)
         self.secret("Password", PASSWORD)
         self.secret("TrayPassword", "")
         shutil.rmtree(program_folder(), ignore_errors=True)
         os.makedirs(program_folder())
         shutil.copy(PROGRAM, os.path.join(program_folder(), "Pellar20.exe"))
-        # Every test posts an address of its own: the stand-in answers "changed" only for a new one.
-        MainWindowEndToEnd.addresses += 1
-        self.echo = "192.0.2.%d" % (100 + MainWindowEndToEnd.addresses)
-        self.server()
+        self.fresh_address()
         self.first_record = len(records())
         if os.path.exists(self.page_record):
             os.remove(self.page_record)
@@ -147,6 +147,12 @@ class MainWindowEndToEnd(unittest.TestCase):
         if self.driver.exists(MAIN, hidden=True):
             self.driver.run("send", MAIN, None, str(WM_TERMINATEGUI), "0", "0", check=False)
             self.driver.wait_gone(MAIN, timeout_ms=30000, hidden=True)
+
+    def fresh_address(self):
+        """Every start posts an address of its own: the stand-in answers "changed" only for a new one."""
+        MainWindowEndToEnd.addresses += 1
+        self.echo = "192.0.2.%d" % (100 + MainWindowEndToEnd.addresses)
+        self.server()
 
     def server(self, **changes):
         config = dict(username=USER, password=PASSWORD, hosts=HOSTS, echo=self.echo, codes={}, replies={},
@@ -167,7 +173,9 @@ class MainWindowEndToEnd(unittest.TestCase):
 
     def start(self, *args):
         # The launcher hands the program to the running desktop and ends at once.
-        self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME, *args).wait(60)
+        # What the program writes to its output (Wine's report of a crash too) goes to a file.
+        self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME, *args,
+                           log=os.path.join(self.shots, "main_window_program.out")).wait(60)
 
     def ended(self, timeout=60):
         """Waits until the program has ended: its window gone and the engine's last line logged."""
@@ -270,7 +278,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the host menu")
         self.assertEqual(self.driver.menu(),
                          [(True, "&Update Checked Hosts/Groups Now"), (True, "&Refresh Host List"),
-                          (True, "&Manage Host List"), (True, "-"), (True, "Check &All Items"),
+                          (True, "&Manage Host List"), (False, "-"), (True, "Check &All Items"),
                           (True, "Uncheck &All Items")])
         self.shot("main_window_host_menu.png", painted=[MAIN])
         self.driver.choose_menu("&Manage Host List")
@@ -289,7 +297,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.click(MAIN, LIST, mouse=True, at=at)
         hint = {"class": "PellarHintWindow"}
         self.driver.wait_window(hint)
-        self.assertEqual(self.driver.text(hint), "pc1.example.org\r\npc2example.org\r\n")
+        self.assertEqual(self.driver.text(hint).splitlines(), ["pc1.example.org", "pc2example.org"])
         self.shot("main_window_member_hint.png", painted=[MAIN, hint])
         self.driver.hover(MAIN, LIST, at=(at[0] + 6, at[1]))
         self.driver.wait_gone(hint)
@@ -398,7 +406,8 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.send(MAIN, WM_UPDATEALL)
         self.wait_record("/pellarupdate.php", 2)
         self.assertEqual(len(self.new_records("/ip.php")), checks)
-        # OK checks the address again with the new settings.
+        # OK checks the address again with the new settings (once the batch has given the button back).
+        self.driver.wait_until(lambda: self.driver.state(MAIN, {"text": "&Options"})["enabled"], "the Options button")
         self.driver.click(MAIN, {"text": "&Options"})
         self.driver.wait_window(options)
         self.driver.click(options, {"text": "&Ok"})
@@ -411,8 +420,8 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.tray(MAIN, "right")
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
         self.assertEqual(self.driver.menu(),
-                         [(True, "&Show"), (True, "&Hide"), (True, "-"), (True, "Show &News"), (True, "-"),
-                          (True, "&About"), (True, "-"), (True, "E&xit")])
+                         [(True, "&Show"), (True, "&Hide"), (False, "-"), (True, "Show &News"), (False, "-"),
+                          (True, "&About"), (False, "-"), (True, "E&xit")])
         self.shot("main_window_tray_menu.png", painted=[MAIN])
         self.driver.choose_menu("&Hide")
         self.driver.wait_gone(MAIN)
@@ -452,6 +461,7 @@ class MainWindowEndToEnd(unittest.TestCase):
 
         # The tray's Exit ends it too, with the layout stored.
         self.wine("reg", "delete", KEY, "/v", "PellarTop", "/f")
+        self.fresh_address()
         self.steady()
         self.driver.tray(MAIN, "right")
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
