@@ -299,7 +299,9 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.wait_window(hint)
         self.assertEqual(self.driver.text(hint).splitlines(), ["pc1.example.org", "pc2example.org"])
         self.shot("main_window_member_hint.png", painted=[MAIN, hint])
-        self.driver.hover(MAIN, LIST, at=(at[0] + 6, at[1]))
+        # A move of more than 2 pixels hides it; upwards, off the hint, since under Wine the list does
+        # not hear of moves over the hint that hangs below the pointer.
+        self.driver.hover(MAIN, LIST, at=(at[0] + 6, at[1] - 6))
         self.driver.wait_gone(hint)
 
     def test_a_link_of_the_console_runs_its_action(self):
