@@ -352,7 +352,9 @@ class MainWindowEndToEnd(unittest.TestCase):
     def test_router_mode_checks_again_and_internal_mode_watches_the_adapters(self):
         self.reg_set("ExternalUpdate", "REG_SZ", "1500")
         self.steady()
-        self.assertEqual(self.driver.text(MAIN, ADDRESS), "NAT/Router/Proxy " + self.echo)
+        # Between checks the line says "Checking...".
+        self.driver.wait_until(lambda: self.driver.text(MAIN, ADDRESS) == "NAT/Router/Proxy " + self.echo,
+                               "router mode")
         # Behind a router the echo page is asked again at the set interval.
         self.wait_record("/ip.php", 2)
         # One of the computer's own addresses: internal mode.
