@@ -414,6 +414,27 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.wait_gone(news)
         self.driver.wait_until(lambda: self.reg_value("OldNews") == "7", "the stored news id")
 
+    def test_the_options_button_opens_the_options_dialog(self):
+        self.steady()
+        options = {"class": "TOptions", "title": "Options"}
+        checks = len(self.new_records("/ip.php"))
+        # Cancel stores nothing and checks nothing: a batch asked for afterwards is the sentinel.
+        self.driver.click(MAIN, {"text": "&Options"})
+        self.driver.wait_window(options)
+        self.shot("main_window_options.png", options)
+        self.driver.click(options, {"text": "&Cancel"})
+        self.driver.wait_gone(options)
+        self.driver.send(MAIN, WM_UPDATEALL)
+        self.wait_record("/pellarupdate.php", 2)
+        self.assertEqual(len(self.new_records("/ip.php")), checks)
+        # OK checks the address again with the new settings.
+        self.driver.click(MAIN, {"text": "&Options"})
+        self.driver.wait_window(options)
+        self.driver.click(options, {"text": "&Ok"})
+        self.driver.wait_gone(options)
+        self.wait_record("/ip.php", checks + 1)
+        self.driver.wait_until(lambda: self.driver.state(MAIN, {"text": "&Options"})["enabled"], "the Options button")
+
     def test_the_tray_menu_hides_shows_and_ends_the_program(self):
         self.steady()
         self.driver.tray(MAIN, "right")
