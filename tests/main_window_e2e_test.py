@@ -9,18 +9,16 @@ Run by CTest inside tools/with_update_server.sh (which exports PELLAR_SERVER_*):
 """
 
 import glob
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
-import time
 import unittest
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_driver import DriverError, WineDesktop  # noqa: E402
+from server_record import control, records, wait_for  # noqa: E402
+from window_driver import WineDesktop  # noqa: E402
 
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
@@ -54,33 +52,6 @@ def program_folder():
 
 def windows_path(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise AssertionError("timed out waiting for %s" % what)
-        time.sleep(0.05)
-
-
-def control(**changes):
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
-
-
-def records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
 
 
 def blue_points(png):

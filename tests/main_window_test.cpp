@@ -92,8 +92,7 @@ class MainWindowTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        stubAdapters_ = true;
-        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "lan=127.0.0.5;wan=127.0.0.6");
+        UseStubAdapters("lan=127.0.0.5;wan=127.0.0.6");
         Settings().WriteString("ServerHost", "127.0.0.1");
         Settings().WriteString("WebHost", "127.0.0.1");
         Settings().WriteBool("DisplaySplash", false);
@@ -145,10 +144,7 @@ protected:
     void WaitIdle() { ASSERT_TRUE(PumpUntil([&] { return Idle(); }, 30000)) << "the window stays busy"; }
 
     std::vector<ServerRequest> Requests(const std::string& path = "") const {
-        std::vector<ServerRequest> all = ServerRequests(), found;
-        for (size_t i = firstRecord_; i < all.size(); ++i)
-            if (path.empty() || all[i].Field("path") == path) found.push_back(all[i]);
-        return found;
+        return ServerRequestsFrom(firstRecord_, path);
     }
     std::vector<std::string> Messages() const { return LogMessages(ReadFileText(UserLog())); }
     void Mark() { firstRecord_ = ServerRequests().size(); }

@@ -6,7 +6,6 @@ Run by CTest inside tools/with_update_server.sh (which exports PELLAR_SERVER_*):
   service_e2e_test.py <build folder> <Pellar20.exe> <helpers folder>
 """
 
-import json
 import os
 import re
 import shutil
@@ -14,7 +13,9 @@ import subprocess
 import sys
 import time
 import unittest
-import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from server_record import control, records, wait_for  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
@@ -75,22 +76,6 @@ def reg_values():
     return values
 
 
-def control(**changes):
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
-
-
-def records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
-
-
 def log_messages():
     """The service log's messages, without their time stamps."""
     try:
@@ -99,16 +84,6 @@ def log_messages():
     except FileNotFoundError:
         return []
     return [re.sub(r"^\[[^\]]*\] ", "", line) for line in text.split("\r\n") if line]
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for %s" % what)
 
 
 class ProgramWindow:
