@@ -16,9 +16,11 @@ env -u DISPLAY PELLAR_DEMO_SECONDS="${PELLAR_DEMO_SECONDS:-40}" PELLAR_DEMO_SHOT
     "$root/scripts/run.sh" || exit 1
 [ -s "$picture" ] || { echo "readme_screenshot: no picture was taken" >&2; exit 1; }
 
-python3 - "$build/demo/requests.jsonl" <<'EOF' || exit 1
-import json, sys
-requests = [json.loads(line) for line in open(sys.argv[1])]
+PELLAR_SERVER_RECORD="$build/demo/requests.jsonl" python3 - "$root/tests" <<'EOF' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from server_record import records
+requests = records()
 changed = [i for i, r in enumerate(requests) if r["path"] == "/ip.php" and r["reply"] == "192.0.2.20"]
 if not changed or not any(r["path"] == "/pellarupdate.php" and r["status"] == 200 for r in requests[changed[0]:]):
     sys.exit("readme_screenshot: no update after the address changed; "
