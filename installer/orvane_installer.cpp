@@ -405,7 +405,7 @@ void TOrvaneInstaller::FormClose(ui::Form&, ui::CloseAction&) {
     // Quoted: a folder with blanks must not start a program named like its first part.
     if (CheckBox2.Checked()) WinExec(Quoted(Dir() + kProgramFile).c_str(), SW_SHOWNORMAL);
     if (CheckBox3.Checked())
-        ShellExecuteA(Handle(), "Open", (Dir() + kReadmeFile).c_str(), nullptr, "", SW_SHOWNORMAL);
+        ShellExecuteA(Handle(), "Open", Quoted(Dir() + kReadmeFile).c_str(), nullptr, "", SW_SHOWNORMAL);
 }
 
 // --- the program -----------------------------------------------------------------------------

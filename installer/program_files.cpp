@@ -35,13 +35,14 @@ Descriptor ProgramFolderDescriptor() {
     return Descriptor(descriptor);
 }
 
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string& failure) {
+// `name` is the file as the user knows it, for the failure's text.
+bool WriteWhole(const std::string& path, const std::string& bytes, const std::string& name, std::string& failure) {
     ui::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (file && WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
         written == bytes.size() && FlushFileBuffers(file.Get()))
         return true;
-    failure = path + " could not be written: " + ui::SystemErrorText(GetLastError());
+    failure = name + " could not be written: " + ui::SystemErrorText(GetLastError());
     return false;
 }
 
@@ -66,7 +67,7 @@ std::optional<std::string> DataResource(const char* name) {
 
 bool WriteProgramFile(const std::string& path, const std::string& bytes, std::string& failure) {
     const std::string fresh = path + ".new";
-    if (!WriteWhole(fresh, bytes, failure)) {
+    if (!WriteWhole(fresh, bytes, path, failure)) {
         DeleteFileA(fresh.c_str());
         return false;
     }
