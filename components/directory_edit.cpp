@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/path_names.h"
+#include "components/speed_button_layout.h"
 #include "components/window_utils.h"
 #include "ui/graphics.h"
 
@@ -172,6 +173,10 @@ HBITMAP TCustomComboEdit::Glyph() const { return static_cast<HBITMAP>(glyph_.Get
 void TCustomComboEdit::SetGlyph(HBITMAP bitmap) {
     glyph_ = CopyOfBitmap(bitmap);
     glyphKind_ = TGlyphKind::gkCustom;
+    // The button's rule: a picture 2 to 5 times as wide as high holds that many glyphs.
+    BITMAP picture{};
+    if (glyph_ && GetObjectA(glyph_.Get(), sizeof(picture), &picture))
+        numGlyphs_ = GlyphCountForSize(picture.bmWidth, picture.bmHeight, numGlyphs_);
     ApplyGlyph();
 }
 
@@ -281,7 +286,7 @@ void TCustomComboEdit::GotFocus() {
     const bool bold = ui::Edit::Font().Style() & ui::fsBold;
     CreateCaret(Handle(), nullptr, bold ? 2 : 1, std::min(TextHeight(), CharHeight(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))));
     ShowCaret(Handle());
-    if (AutoSelect && directInput_ && GetKeyState(VK_LBUTTON) >= 0) SendMessageA(Handle(), EM_SETSEL, 0, -1);
+    if (AutoSelect && directInput_ && !returningFromDialog_ && GetKeyState(VK_LBUTTON) >= 0) SendMessageA(Handle(), EM_SETSEL, 0, -1);
 }
 
 LRESULT TCustomComboEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -397,16 +402,22 @@ void TDirectoryEdit::ButtonClicked() {
     bool action = true;
     NotifyBeforeDialog(name, action);
     if (!action) return;
-    if (name.empty()) name = InitialDir.empty() ? "\\" : InitialDir;
-    if (!IsExistingDirectory(name)) name = "\\";
-    {
+    // No folder, or one that does not exist: the root of the current drive.
+    if (name.empty()) name = InitialDir;
+    if (name.empty() || !IsExistingDirectory(name)) name = std::string(1, '\\');
+    returningFromDialog_ = true;
+    try {
         ErrorBoxesOff quiet;
         if (NewStyleControls() && DialogKind == TDirDialogKind::dkWin32)
             action = BrowseForDirectory(name, DialogText, HelpContext);
         else
             action = SelectDirectory(name, DialogOptions, HelpContext);
+    } catch (...) {
+        returningFromDialog_ = false;
+        throw;
     }
     if (CanFocus()) SetFocus();
+    returningFromDialog_ = false;
     NotifyAfterDialog(name, action);
     if (!action) return;
     SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
@@ -421,8 +432,14 @@ void TDirectoryEdit::ReceiveDroppedName(const std::string& name) {
 }
 
 void TDirectoryEdit::TakeName(const std::string& name) {
-    const std::string text = Text();
-    SetText(!text.empty() && MultipleDirs ? text + ";" + name : name);
+    std::string text = Text();
+    if (text.empty() || !MultipleDirs) {
+        SetText(name);
+        return;
+    }
+    text += ';';
+    text += name;
+    SetText(text);
 }
 
 std::string TDirectoryEdit::GetLongText() {

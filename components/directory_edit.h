@@ -79,6 +79,9 @@ public:
     void ApplyDesign(const ui::DesignedValues& design) override;
 
 protected:
+    // Set while a dialog of the edit runs: the focus coming back from it is no entering of the
+    // edit, and the text stays unselected (a choice may be added to it).
+    bool returningFromDialog_ = false;
     // A press of the button: OnButtonClick.
     virtual void ButtonClicked();
     // The picture of gkDefault, and how many glyphs it holds; none here.

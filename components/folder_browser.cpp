@@ -65,6 +65,12 @@ std::string PathOf(LPCITEMIDLIST item) {
     return path;
 }
 
+std::string FullFolderPath(const std::string& folder) {
+    char full[MAX_PATH] = {};
+    DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
+    return RemoveTrailingBackslash(length && length < MAX_PATH ? std::string(full, length) : folder);
+}
+
 std::string FoundName(const std::string& path, bool shortName) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path.c_str(), &found);
@@ -96,7 +102,8 @@ bool TBrowseFolderDlg::Run(LPITEMIDLIST root) {
     info.pszDisplayName = displayName;
     info.lpszTitle = DialogText.empty() ? nullptr : DialogText.c_str();
     info.ulFlags = BrowseKind == TBrowseKind::bfComputers ? BIF_BROWSEFORCOMPUTER : kFolderFlags;
-    if (EditBox) info.ulFlags |= BIF_EDITBOX | BIF_VALIDATE;
+    // The newer look has the box on every shell.
+    if (EditBox) info.ulFlags |= BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(this);
     typedName_.clear();
@@ -115,8 +122,8 @@ bool TBrowseFolderDlg::Run(LPITEMIDLIST root) {
     }
     displayName_ = displayName;
     if (!typedName_.empty()) {
-        // A name the shell did not know, taken by OnNameUnknown, ended the browser.
-        FolderName = typedName_;
+        // A full path typed under the tree ended the browser.
+        FolderName = RemoveTrailingBackslash(typedName_);
     } else if (!chosen) {
         return false;
     } else if (BrowseKind == TBrowseKind::bfComputers) {
@@ -142,13 +149,6 @@ int CALLBACK TBrowseFolderDlg::BrowseCallback(HWND window, UINT msg, LPARAM lPar
             self->window_ = window;
             self->SelectionChanged(reinterpret_cast<LPCITEMIDLIST>(lParam));
             break;
-        case BFFM_VALIDATEFAILEDA: {
-            // Nonzero keeps the browser open.
-            std::string name = reinterpret_cast<const char*>(lParam);
-            if (name.empty() || !self->OnNameUnknown || !self->OnNameUnknown(*self, name)) return 1;
-            self->typedName_ = name;
-            return 0;
-        }
         default:
             break;
         }
@@ -165,8 +165,15 @@ void TBrowseFolderDlg::Initialized(HWND window) {
     SetPropA(window, kThisProp, this);
     defaultProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TBrowseFolderDlg::DialogWndProc)));
-    if (BrowseKind == TBrowseKind::bfComputers || IsExistingDirectory(FolderName))
-        SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(FolderName.c_str()));
+    if (BrowseKind == TBrowseKind::bfComputers || IsExistingDirectory(FolderName)) {
+        // In full ("\" is the current drive's root) and without a final backslash: not every shell
+        // takes the short forms.
+        startFolder_ = BrowseKind == TBrowseKind::bfComputers ? FolderName : FullFolderPath(FolderName);
+        SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(startFolder_.c_str()));
+        // Once more when the browser has settled: a shell may still be filling its tree and drop
+        // the first request.
+        PostMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(startFolder_.c_str()));
+    }
     if (HelpContext != 0) AddHelpButton();
     if (OnInitialized) OnInitialized(*this);
 }
@@ -209,6 +216,7 @@ LRESULT CALLBACK TBrowseFolderDlg::DialogWndProc(HWND window, UINT msg, WPARAM w
         if (self->OnHelp) self->OnHelp(*self);
         return 0;
     }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK && self->EditBox && self->TypedPathTaken()) return 0;
     if (msg == WM_NCDESTROY) {
         // The window's own procedure comes back before the last message reaches it.
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
@@ -218,6 +226,21 @@ LRESULT CALLBACK TBrowseFolderDlg::DialogWndProc(HWND window, UINT msg, WPARAM w
         return result;
     }
     return CallWindowProcA(own, window, msg, wParam, lParam);
+}
+
+bool TBrowseFolderDlg::TypedPathTaken() {
+    HWND edit = FindWindowExA(window_, nullptr, "Edit", nullptr);
+    char text[MAX_PATH] = {};
+    if (edit) GetWindowTextA(edit, text, MAX_PATH);
+    std::string name = text;
+    // Only a full path is the user's own; anything else is the shell's to read.
+    const bool fullPath = name.find(":\\") == 1 || name.rfind("\\\\", 0) == 0;
+    if (!fullPath) return false;
+    if (!IsExistingDirectory(name) && (!OnNameUnknown || !OnNameUnknown(*this, name))) return true;
+    // Ended as a cancel, which gives no item: the typed path is the choice.
+    typedName_ = name;
+    PostMessageA(window_, WM_COMMAND, IDCANCEL, 0);
+    return true;
 }
 
 bool BrowseForDirectory(std::string& folder, const std::string& prompt, int helpContext) {
@@ -236,10 +259,7 @@ bool SelectDirectory(std::string& folder, TSelectDirOpts options, int helpContex
     dialog.FolderName = folder;
     dialog.HelpContext = helpContext;
     dialog.EditBox = options & sdAllowCreate;
-    dialog.OnNameUnknown = [options](TBrowseFolderDlg& sender, std::string& name) {
-        // A name typed on its own is one in the folder that the tree shows.
-        if (name.find(':') == std::string::npos && name.rfind("\\\\", 0) != 0 && !sender.SelectedName().empty())
-            name = RemoveTrailingBackslash(sender.SelectedName()) + "\\" + name;
+    dialog.OnNameUnknown = [options](TBrowseFolderDlg& sender, const std::string& name) {
         if (!(options & sdPerformCreate)) return true;
         if (options & sdPrompt) {
             std::string question = "The folder \"" + name + "\" does not exist.  Do you want to create it?";

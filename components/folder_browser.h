@@ -34,11 +34,12 @@ public:
     std::string FolderName;
     // Not 0: the browser gets a Help button, which runs OnHelp.
     int HelpContext = 0;
-    // A box under the tree where a folder's name can be typed; a name the shell does not know is
-    // handed to OnNameUnknown, which may complete it, and whose true closes the browser with that
-    // name as the choice.
+    // A box under the tree where a folder can be named (the browser of the newer look, which can
+    // also make a new folder in the tree). A full path typed there is the choice
+    // when the folder exists, or when OnNameUnknown takes it (for a folder that does not exist
+    // yet); otherwise the browser stays.
     bool EditBox = false;
-    std::function<bool(TBrowseFolderDlg& sender, std::string& name)> OnNameUnknown;
+    std::function<bool(TBrowseFolderDlg& sender, const std::string& name)> OnNameUnknown;
 
     // While the browser runs: the path (or computer name) of the selection, the shell's picture
     // index of the choice, and the browser's window (none before and after).
@@ -57,6 +58,7 @@ private:
     void Initialized(HWND window);
     void SelectionChanged(LPCITEMIDLIST item);
     void AddHelpButton();
+    bool TypedPathTaken();
     bool Run(LPITEMIDLIST root);
 
     HWND window_ = nullptr;
@@ -64,7 +66,8 @@ private:
     HWND helpButton_ = nullptr;
     std::string displayName_;
     std::string selectedName_;
-    std::string typedName_;  // a name typed into the edit box that the shell did not know
+    std::string typedName_;  // a full path typed into the edit box
+    std::string startFolder_;  // the folder the tree opens on
     int imageIndex_ = 0;
 };
 

@@ -109,3 +109,11 @@ foreach(unit path_names combo_edit_layout)
         SOURCES ${unit}_test.cpp
         LIBS pellar_text)
 endforeach()
+pellar_add_test(folder_browser_test SERIAL
+    SOURCES folder_browser_test.cpp
+    LIBS pellar_components)
+# Takes directory_edit.png of edits of each kind.
+pellar_add_test(directory_edit_test SERIAL
+    SOURCES directory_edit_test.cpp
+    LIBS pellar_components
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)

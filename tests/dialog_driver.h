@@ -5,6 +5,8 @@
 // matter).
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -65,6 +67,28 @@ inline std::string TextOf(HWND hwnd) {
     char text[512] = "";
     GetWindowTextA(hwnd, text, sizeof text);
     return text;
+}
+
+// The text of the item selected in a dialog's tree (the folder browser's); empty without one.
+inline std::string SelectedTreeItem(HWND dialog) {
+    HWND tree = FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
+    char text[MAX_PATH] = "";
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = tree ? reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) : nullptr;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (item.hItem) SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// Whether the dialog's tree selected the item of that text within a minute.
+inline bool WaitTreeSelection(HWND dialog, const std::string& text) {
+    for (int i = 0; i < kPatienceSteps; ++i) {
+        if (SelectedTreeItem(dialog) == text) return true;
+        Sleep(10);
+    }
+    return false;
 }
 
 // Runs a script beside the test thread; the destructor waits for its end.
