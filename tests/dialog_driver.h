@@ -103,4 +103,21 @@ private:
     std::thread thread_;
 };
 
+// Shows a modal dialog with `show` (on the test thread) while `script` drives it from a thread of
+// its own; true when the script left the dialog open and it had to be cancelled.
+inline bool RunDriven(const std::function<void()>& show, const std::function<void(HWND)>& script) {
+    const DWORD thread = GetCurrentThreadId();
+    bool left = false;
+    {
+        Driver driver([&] {
+            HWND dialog = WaitForDialog(thread, nullptr, false);
+            if (!dialog) return;
+            script(dialog);
+            left = CancelIfLeft(dialog);
+        });
+        show();
+    }
+    return left;
+}
+
 }  // namespace dialog_driver

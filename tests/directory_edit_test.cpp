@@ -105,18 +105,7 @@ protected:
 
     // Runs the edit's button while `script` drives the browser from a thread of its own.
     void RunDialog(TDirectoryEdit& edit, const std::function<void(HWND)>& script) {
-        const DWORD thread = GetCurrentThreadId();
-        bool left = false;
-        {
-            dialog_driver::Driver driver([&] {
-                HWND browser = dialog_driver::WaitForDialog(thread, nullptr, false);
-                if (!browser) return;
-                script(browser);
-                left = dialog_driver::CancelIfLeft(browser);
-            });
-            edit.ClickButton();
-        }
-        EXPECT_FALSE(left) << "the browser stayed open";
+        EXPECT_FALSE(dialog_driver::RunDriven([&] { edit.ClickButton(); }, script)) << "the browser stayed open";
     }
 
     // Keys into the focused edit; F8 after them shows that all have arrived.

@@ -85,17 +85,8 @@ protected:
     // Runs the browser while `script` drives it from a thread of its own; a browser the script
     // left open is cancelled, and the test fails.
     bool Run(TBrowseFolderDlg& dialog, const std::function<void(HWND)>& script) {
-        const DWORD thread = GetCurrentThreadId();
         bool chosen = false;
-        {
-            dialog_driver::Driver driver([&] {
-                HWND browser = dialog_driver::WaitForDialog(thread, nullptr, false);
-                if (!browser) return;
-                script(browser);
-                seen.left = dialog_driver::CancelIfLeft(browser);
-            });
-            chosen = dialog.Execute();
-        }
+        seen.left = dialog_driver::RunDriven([&] { chosen = dialog.Execute(); }, script);
         EXPECT_FALSE(seen.left) << "the browser stayed open";
         return chosen;
     }
@@ -201,18 +192,11 @@ TEST_F(FolderBrowserTest, ThePlainChooserCreatesATypedFolderWhenAllowed) {
         RemoveDirectoryA(typed.c_str());
         std::string folder = folder_;
         bool chosen = false;
-        const DWORD thread = GetCurrentThreadId();
-        {
-            dialog_driver::Driver driver([&] {
-                HWND browser = dialog_driver::WaitForDialog(thread, nullptr, false);
-                if (!browser) return;
-                HWND edit = FindWindowExA(browser, nullptr, "Edit", nullptr);
-                if (edit) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-                Press(browser, IDOK);
-                seen.left = dialog_driver::CancelIfLeft(browser);
-            });
-            chosen = SelectDirectory(folder, options, 0);
-        }
+        seen.left = dialog_driver::RunDriven([&] { chosen = SelectDirectory(folder, options, 0); }, [&](HWND browser) {
+            HWND edit = FindWindowExA(browser, nullptr, "Edit", nullptr);
+            if (edit) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+            Press(browser, IDOK);
+        });
         EXPECT_FALSE(seen.left);
         EXPECT_TRUE(chosen);
         EXPECT_EQ(folder, typed);

@@ -14,7 +14,6 @@ client's service, talk to the stand-in server on 127.0.0.1):
 """
 
 import glob
-import json
 import os
 import re
 import shutil
@@ -22,9 +21,9 @@ import subprocess
 import sys
 import time
 import unittest
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stand_in_server import control, records as server_records  # noqa: E402
 from window_driver import DriverError, WineDesktop  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -150,23 +149,6 @@ def acl_entries(folder):
         sid, mask, _flags = line.split()
         entries.append((sid, int(mask, 16)))
     return protected, entries
-
-
-def control(**changes):
-    """Changes the stand-in server's account, hosts and replies."""
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
-
-
-def server_records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
 
 
 class InstallerTest(unittest.TestCase):

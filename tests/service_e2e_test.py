@@ -6,7 +6,6 @@ Run by CTest inside tools/with_update_server.sh (which exports PELLAR_SERVER_*):
   service_e2e_test.py <build folder> <Pellar20.exe> <helpers folder>
 """
 
-import json
 import os
 import re
 import shutil
@@ -14,7 +13,9 @@ import subprocess
 import sys
 import time
 import unittest
-import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stand_in_server import control, records  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
@@ -73,22 +74,6 @@ def reg_values():
         if m:
             values[m.group(1)] = (m.group(2), m.group(3).strip())
     return values
-
-
-def control(**changes):
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
-
-
-def records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
 
 
 def log_messages():
