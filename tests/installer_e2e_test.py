@@ -468,6 +468,10 @@ class InstallerTest(unittest.TestCase):
         self.driver.wait_until(lambda: self.checked("View Changes"), "the tick after the close")
         self.assertTrue(self.driver.exists(INSTALLER))
         self.assertFalse(self.driver.exists(CONFIRM))
+        # An old client that does not go holds the install only so long: the user is told, and the
+        # install goes on.
+        self.driver.wait_window(MESSAGE, timeout_ms=100000)
+        self.assertIn(caption + " did not close.", self.answer(MESSAGE, "OK"))
 
         self.end_old_window()
         first_record = len(server_records())
