@@ -128,6 +128,8 @@ void TCustomComboEdit::MakeWindow(HWND parent, const ui::DesignedValues& design)
     container_ = std::make_unique<Container>(Handle());
     button_ = std::make_unique<TEditButton>(*this, container_->Handle());
     button_->OnClick = [this](ui::Control&) { ClickIfEditable(); };
+    // An edit made disabled gets no enabling notice: its button follows it from the start.
+    button_->SetEnabled(IsWindowEnabled(Handle()) != FALSE);
     button_->SetHint(buttonHint_);
     ApplyGlyph();
     ShowWindow(container_->Handle(), buttonWidth_ > 1 ? SW_SHOW : SW_HIDE);

@@ -383,6 +383,8 @@ TEST_F(DirectoryEditTest, Screenshot) {
     installer.SetGlyph(static_cast<HBITMAP>(two.Get()));
     ellipsis.SetGlyphKind(TGlyphKind::gkEllipsis);
     dropDown.SetGlyphKind(TGlyphKind::gkDropDown);
+    // An edit made disabled shows its button disabled too.
+    EXPECT_FALSE(IsWindowEnabled(disabled.Button()->Handle()));
     SetFocus(host.Handle());
     EXPECT_TRUE(test_support::ScreenShot(host.Handle(), "directory_edit"));
 }
