@@ -1,6 +1,8 @@
 // The settings store's dealings with the service control manager about the client's own service.
 #include "engine/service_control.h"
 
+#include <vector>
+
 #include "engine/settings.h"
 #include "ui/application.h"
 #include "ui/unique_handle.h"
@@ -77,6 +79,18 @@ bool TGlobals::StopService() {
 }
 
 bool TGlobals::ServiceRunning() { return QueryState() == SERVICE_RUNNING; }
+
+std::string TGlobals::ServiceCommandLine() {
+    ui::UniqueServiceHandle manager = OpenManager(kQueryManagerAccess);
+    ui::UniqueServiceHandle service = OpenOurService(manager, SERVICE_QUERY_CONFIG);
+    DWORD size = 0;
+    if (!service || QueryServiceConfigA(service.Get(), nullptr, 0, &size) || GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return "";
+    std::vector<BYTE> buffer(size);
+    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGA*>(buffer.data());
+    if (!QueryServiceConfigA(service.Get(), config, size, &size) || !config->lpBinaryPathName) return "";
+    return config->lpBinaryPathName;
+}
 
 bool TGlobals::WaitServiceStopped(unsigned timeoutMs) {
     ui::PollOptions options;

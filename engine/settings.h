@@ -92,6 +92,8 @@ public:
     // Asks the service to stop; does not wait for it.
     bool StopService();
     bool ServiceRunning();
+    // The command line the service manager starts the service with; empty when there is none.
+    std::string ServiceCommandLine();
     // Pumps messages until the service has stopped (or is gone), at most timeoutMs; true when it has.
     bool WaitServiceStopped(unsigned timeoutMs);
     // Stop, wait (bounded) until stopped, start: a service that is still stopping cannot start again.

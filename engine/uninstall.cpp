@@ -8,6 +8,7 @@
 #include "engine/uninstall_script.h"
 #include "engine/update_engine.h"
 #include "ui/application.h"
+#include "ui/system_error.h"
 #include "ui/unique_handle.h"
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvane Pellar";
@@ -68,14 +69,6 @@ void RemoveMachineKeys() {
     machine.DeleteKey("\\" + std::string(kUninstallKey));
 }
 
-std::string SystemErrorText(DWORD code) {
-    char text[512] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                  sizeof(text), nullptr);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) --length;
-    return "error " + std::to_string(code) + (length ? ": " + std::string(text, length) : std::string());
-}
-
 void LogFailure(const std::string& message) {
     if (UpdateEngine) UpdateEngine->Log(message);
 }
@@ -120,7 +113,7 @@ private:
             written == text.size())
             return true;
         LogFailure(std::string(kRemoveBatchName) + " could not be written to " + path + ": " +
-                   SystemErrorText(GetLastError()));
+                   ui::SystemErrorText(GetLastError()));
         return false;
     }
 
@@ -134,7 +127,7 @@ private:
         PROCESS_INFORMATION process{};
         if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                             folder.c_str(), &startup, &process)) {
-            LogFailure(std::string(kRemoveBatchName) + " could not be started: " + SystemErrorText(GetLastError()));
+            LogFailure(std::string(kRemoveBatchName) + " could not be started: " + ui::SystemErrorText(GetLastError()));
             return;
         }
         ui::UniqueKernelObject owned(process.hProcess);

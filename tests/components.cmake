@@ -102,3 +102,18 @@ pellar_add_test(speed_button_test SERIAL
     SOURCES speed_button_test.cpp
     LIBS pellar_components
     WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+
+# The folder browser and the directory edit: their arithmetic natively, the widgets under Wine.
+foreach(unit path_names combo_edit_layout)
+    pellar_add_test(${unit}_test NATIVE
+        SOURCES ${unit}_test.cpp
+        LIBS pellar_text)
+endforeach()
+pellar_add_test(folder_browser_test SERIAL
+    SOURCES folder_browser_test.cpp
+    LIBS pellar_components)
+# Takes directory_edit.png of edits of each kind.
+pellar_add_test(directory_edit_test SERIAL
+    SOURCES directory_edit_test.cpp
+    LIBS pellar_components
+    WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)

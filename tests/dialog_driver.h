@@ -5,6 +5,8 @@
 // matter).
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -67,6 +69,28 @@ inline std::string TextOf(HWND hwnd) {
     return text;
 }
 
+// The text of the item selected in a dialog's tree (the folder browser's); empty without one.
+inline std::string SelectedTreeItem(HWND dialog) {
+    HWND tree = FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
+    char text[MAX_PATH] = "";
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = tree ? reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) : nullptr;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (item.hItem) SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// Whether the dialog's tree selected the item of that text within a minute.
+inline bool WaitTreeSelection(HWND dialog, const std::string& text) {
+    for (int i = 0; i < kPatienceSteps; ++i) {
+        if (SelectedTreeItem(dialog) == text) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 // Runs a script beside the test thread; the destructor waits for its end.
 class Driver {
 public:
@@ -78,5 +102,22 @@ public:
 private:
     std::thread thread_;
 };
+
+// Shows a modal dialog with `show` (on the test thread) while `script` drives it from a thread of
+// its own; true when the script left the dialog open and it had to be cancelled.
+inline bool RunDriven(const std::function<void()>& show, const std::function<void(HWND)>& script) {
+    const DWORD thread = GetCurrentThreadId();
+    bool left = false;
+    {
+        Driver driver([&] {
+            HWND dialog = WaitForDialog(thread, nullptr, false);
+            if (!dialog) return;
+            script(dialog);
+            left = CancelIfLeft(dialog);
+        });
+        show();
+    }
+    return left;
+}
 
 }  // namespace dialog_driver

@@ -107,6 +107,7 @@ TEST_F(LabelTest, SizeFollowsTheText) {
         bool wordWrap;
         int width;     // designed
         int keptEdge;  // 0 left, 1 right, 2 middle
+        ui::Color color = ui::clDefault;
     } cases[] = {
         {"Account used for updates: ", ui::TextAlignment::Left, false, 0, 0},
         {"A lowered panel", ui::TextAlignment::Left, false, 0, 0},
@@ -114,13 +115,15 @@ TEST_F(LabelTest, SizeFollowsTheText) {
         {"Pellar v2.1.3", ui::TextAlignment::Right, false, 200, 1},
         {"centred", ui::TextAlignment::Center, false, 200, 2},
         {"Enter password below to unlock the Orvane Pellar interface.", ui::TextAlignment::Left, true, 150, 0},
+        // A colour of its own changes the font before the label knows that it wraps.
+        {"Please be online before continuing setup as it is needed.", ui::TextAlignment::Left, true, 150, 0, ui::clRed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ui::Label label;
         host.Build({{&label, nullptr,
                      {.Left = 20, .Top = 20, .Width = c.width ? c.width : ui::DesignedValues::kUnset, .Text = c.text,
-                      .WordWrap = c.wordWrap, .Alignment = c.alignment}}});
+                      .FontColor = c.color, .WordWrap = c.wordWrap, .Alignment = c.alignment}}});
         const int designedWidth = ui::Scaled(c.width);
         const SIZE measured = TextSize(font, *c.text ? c.text : " ", c.wordWrap ? DT_WORDBREAK : 0, designedWidth);
         if (c.wordWrap) {

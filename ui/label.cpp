@@ -30,11 +30,12 @@ void Label::MakeWindow(HWND parent, const DesignedValues& design) {
 }
 
 void Label::ApplyDesign(const DesignedValues& design) {
-    Control::ApplyDesign(design);
+    // The label's own values first: the text and font set below size the label by them.
     wordWrap_ = design.WordWrap;
     alignment_ = design.Alignment;
     showAccelChar_ = design.ShowAccelChar;
     autoSize_ = design.AutoSize.value_or(true);
+    Control::ApplyDesign(design);
     if (design.Transparent) SetTransparent(true);
     if (design.Link) SetLink(true);
     AdjustBounds();

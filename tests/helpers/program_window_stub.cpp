@@ -1,9 +1,11 @@
 // Stands in for the running window program in tests: a top-level window of class "TPellar"
 // whose caption is "Orvane Pellar v2.1.3" (or the second argument), which appends every message
 // that the program's lives send it to a record file, one line each: "<name> <wParam> <lParam>".
-// Usage: program_window_stub.exe <record file> [caption]
+// Usage: program_window_stub.exe <record file> [caption [--hold]]
 //        program_window_stub.exe --close [caption]   (closes a running one and waits until it is gone)
-// It writes "ready 0 0" once the window exists and ends on WM_CLOSE or WM_TERMINATEGUI.
+// It writes "ready 0 0" once the window exists and ends on WM_CLOSE or WM_TERMINATEGUI; with
+// --hold it records WM_TERMINATEGUI and stays, as a program busy with something else would, until
+// it is closed.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 namespace {
 
 std::string gRecordPath;
+bool gHold = false;
 
 void Record(const char* name, WPARAM wParam, LPARAM lParam) {
     if (FILE* f = fopen(gRecordPath.c_str(), "a")) {
@@ -27,7 +30,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case 12189:
         Record("terminategui", wParam, lParam);
-        DestroyWindow(hwnd);
+        if (!gHold) DestroyWindow(hwnd);
         return 0;
     case 12190:
         Record("updateall", wParam, lParam);
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
     std::string caption = argc > 2 ? argv[2] : "Orvane Pellar v2.1.3";
     if (std::string(argv[1]) == "--close") return CloseRunning(caption);
     gRecordPath = argv[1];
+    gHold = argc > 3 && std::string(argv[3]) == "--hold";
     WNDCLASSA wc{};
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);

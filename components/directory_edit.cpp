@@ -1,0 +1,453 @@
+#include "components/directory_edit.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "components/path_names.h"
+#include "components/speed_button_layout.h"
+#include "components/window_utils.h"
+#include "ui/graphics.h"
+
+namespace {
+
+// The system's drop-down arrow picture (OBM_COMBO).
+const int kComboArrowBitmap = 32738;
+// Shortcut bits of the click key.
+const WORD kShortcutShift = 0x2000, kShortcutCtrl = 0x4000, kShortcutAlt = 0x8000;
+
+// Critical-error and open-file boxes stay away while a dialog looks at drives (an empty floppy
+// drive would otherwise ask the user); the previous mode comes back however the dialog ends.
+class ErrorBoxesOff {
+public:
+    ErrorBoxesOff() : saved_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+    ~ErrorBoxesOff() { SetErrorMode(saved_); }
+    ErrorBoxesOff(const ErrorBoxesOff&) = delete;
+    ErrorBoxesOff& operator=(const ErrorBoxesOff&) = delete;
+
+private:
+    UINT saved_;
+};
+
+int CharHeight(HFONT font) {
+    ui::UniqueScreenDc screen(GetDC(nullptr));
+    HGDIOBJ old = SelectObject(screen.Get(), font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen.Get(), &metrics);
+    SelectObject(screen.Get(), old);
+    return metrics.tmHeight;
+}
+
+ui::UniqueGdiObject CopyOfBitmap(HBITMAP bitmap) {
+    if (!bitmap) return {};
+    return ui::UniqueGdiObject(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0));
+}
+
+// Three black dots on white, one glyph; the white drops out as the glyph's bottom-left colour.
+ui::UniqueGdiObject EllipsisBitmap(int buttonWidth) {
+    const EllipsisGlyph glyph = EllipsisGlyphFor(buttonWidth);
+    const int stride = (glyph.Width + 15) / 16 * 2;
+    std::vector<BYTE> bits(static_cast<size_t>(stride) * 4, 0xFF);
+    for (int dot : glyph.DotLeft)
+        for (int y = 1; y <= 2; ++y)
+            for (int x = dot; x < dot + 2 && x < glyph.Width; ++x)
+                if (x >= 0) bits[static_cast<size_t>(y * stride + x / 8)] &= static_cast<BYTE>(~(0x80 >> (x % 8)));
+    return ui::UniqueGdiObject(CreateBitmap(glyph.Width, 4, 1, 1, bits.data()));
+}
+
+WORD ShortcutOf(WPARAM key) {
+    WORD shortcut = static_cast<WORD>(key & 0xFF);
+    if (GetKeyState(VK_SHIFT) < 0) shortcut |= kShortcutShift;
+    if (GetKeyState(VK_CONTROL) < 0) shortcut |= kShortcutCtrl;
+    if (GetKeyState(VK_MENU) < 0) shortcut |= kShortcutAlt;
+    return shortcut;
+}
+
+// The folder part of a file's path, with its final backslash.
+std::string FolderOf(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of("\\:");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// --- the button ----------------------------------------------------------------------------------
+
+// Holds the button inside the edit, so that the edit's text and the button do not share a window.
+class TCustomComboEdit::Container : public ui::Control {
+public:
+    explicit Container(HWND edit) {
+        ui::ControlArgs args;
+        args.Parent = edit;
+        args.Width = 21;
+        args.Height = 17;
+        args.Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        CreateHandle("PellarEditButtonHolder", args);
+    }
+};
+
+TEditButton::TEditButton(TCustomComboEdit& edit, HWND container) : TSpeedButton(container, 0, 0, 21, 17), edit_(edit) {}
+
+void TEditButton::Paint(ui::Canvas& canvas) {
+    TSpeedButton::Paint(canvas);
+    if (DrawingState() == ButtonState::Down) return;
+    // The button's left edge as the edit's sunken border would continue it.
+    const int height = ClientHeight();
+    canvas.PenColor = NewStyleControls() ? ui::clBtnFace : ui::clBtnShadow;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(0, height - 1);
+    canvas.PenColor = ui::clBtnHighlight;
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(1, height - 2);
+}
+
+void TEditButton::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, int y) {
+    if (button == ui::MouseButton::Left && edit_.TabStop() && edit_.CanFocus() && !edit_.Focused()) edit_.SetFocus();
+    TSpeedButton::MouseDown(button, shift, x, y);
+}
+
+// --- the edit with its button ----------------------------------------------------------------
+
+TCustomComboEdit::TCustomComboEdit() = default;
+
+TCustomComboEdit::~TCustomComboEdit() {
+    if (button_) button_->OnClick = nullptr;
+}
+
+DWORD TCustomComboEdit::EditStyle(const ui::DesignedValues& design) const {
+    // Several lines, so that the text can be given a rectangle of its own left of the button.
+    DWORD style = ES_MULTILINE | ES_AUTOHSCROLL | WS_CLIPCHILDREN;
+    if (design.Alignment == ui::TextAlignment::Right) style |= ES_RIGHT;
+    if (design.Alignment == ui::TextAlignment::Center) style |= ES_CENTER;
+    return style;
+}
+
+void TCustomComboEdit::MakeWindow(HWND parent, const ui::DesignedValues& design) {
+    ui::Edit::MakeWindow(parent, design);
+    container_ = std::make_unique<Container>(Handle());
+    button_ = std::make_unique<TEditButton>(*this, container_->Handle());
+    button_->OnClick = [this](ui::Control&) { ClickIfEditable(); };
+    // An edit made disabled gets no enabling notice: its button follows it from the start.
+    button_->SetEnabled(IsWindowEnabled(Handle()) != FALSE);
+    button_->SetHint(buttonHint_);
+    ApplyGlyph();
+    ShowWindow(container_->Handle(), buttonWidth_ > 1 ? SW_SHOW : SW_HIDE);
+    ApplyReadOnly();
+    PlaceButton();
+}
+
+void TCustomComboEdit::ApplyDesign(const ui::DesignedValues& design) {
+    ui::DesignedValues edit = design;
+    edit.ReadOnly = false;  // the edit's own switch, below
+    ui::Edit::ApplyDesign(edit);
+    SetReadOnly(design.ReadOnly);
+    PlaceButton();
+}
+
+void TCustomComboEdit::ClickIfEditable() {
+    if (!readOnly_) ButtonClicked();
+}
+
+void TCustomComboEdit::ButtonClicked() {
+    if (OnButtonClick) OnButtonClick(*this);
+}
+
+void TCustomComboEdit::SetButtonWidth(int width) {
+    if (width == buttonWidth_) return;
+    if (Handle() && width >= ClientWidth()) return;
+    buttonWidth_ = width;
+    if (container_) ShowWindow(container_->Handle(), width > 1 ? SW_SHOW : SW_HIDE);
+    fixedWidth_ = false;
+    PlaceButton();
+    RefreshGlyph();
+}
+
+std::string TCustomComboEdit::ButtonHint() const { return buttonHint_; }
+
+void TCustomComboEdit::SetButtonHint(const std::string& hint) {
+    buttonHint_ = hint;
+    if (button_) button_->SetHint(hint);
+}
+
+HBITMAP TCustomComboEdit::Glyph() const { return static_cast<HBITMAP>(glyph_.Get()); }
+
+void TCustomComboEdit::SetGlyph(HBITMAP bitmap) {
+    glyph_ = CopyOfBitmap(bitmap);
+    glyphKind_ = TGlyphKind::gkCustom;
+    // The button's rule: a picture 2 to 5 times as wide as high holds that many glyphs.
+    BITMAP picture{};
+    if (glyph_ && GetObjectA(glyph_.Get(), sizeof(picture), &picture))
+        numGlyphs_ = GlyphCountForSize(picture.bmWidth, picture.bmHeight, numGlyphs_);
+    ApplyGlyph();
+}
+
+void TCustomComboEdit::SetNumGlyphs(int count) {
+    if (glyphKind_ == TGlyphKind::gkDropDown || glyphKind_ == TGlyphKind::gkEllipsis) count = 1;
+    if (glyphKind_ == TGlyphKind::gkDefault) count = DefaultGlyphCount;
+    numGlyphs_ = std::clamp(count, 1, 5);
+    if (button_) button_->SetNumGlyphs(numGlyphs_);
+}
+
+void TCustomComboEdit::SetGlyphKind(TGlyphKind kind) {
+    if (kind == glyphKind_) return;
+    glyphKind_ = kind;
+    RefreshGlyph();
+    if (kind == TGlyphKind::gkDefault && glyph_) {
+        BITMAP picture{};
+        GetObjectA(glyph_.Get(), sizeof(picture), &picture);
+        SetButtonWidth(std::max(DefaultButtonWidth(kind, picture.bmWidth, DefaultGlyphCount, 0), buttonWidth_));
+    } else if (kind == TGlyphKind::gkDropDown) {
+        SetButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
+        fixedWidth_ = true;
+    }
+}
+
+void TCustomComboEdit::RefreshGlyph() {
+    switch (glyphKind_) {
+    case TGlyphKind::gkDefault:
+        glyph_ = CopyOfBitmap(GetDefaultBitmap());
+        numGlyphs_ = DefaultGlyphCount;
+        break;
+    case TGlyphKind::gkDropDown: {
+        ui::UniqueGdiObject arrow(LoadBitmapA(nullptr, MAKEINTRESOURCEA(kComboArrowBitmap)));
+        glyph_ = std::move(arrow);
+        numGlyphs_ = 1;
+        break;
+    }
+    case TGlyphKind::gkEllipsis:
+        glyph_ = EllipsisBitmap(buttonWidth_);
+        numGlyphs_ = 1;
+        break;
+    case TGlyphKind::gkCustom:
+        return;
+    }
+    ApplyGlyph();
+}
+
+void TCustomComboEdit::ApplyGlyph() {
+    if (!button_) return;
+    button_->SetGlyph(Glyph());
+    button_->SetNumGlyphs(numGlyphs_);
+}
+
+void TCustomComboEdit::SetDirectInput(bool directInput) {
+    directInput_ = directInput;
+    ApplyReadOnly();
+}
+
+void TCustomComboEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    ApplyReadOnly();
+}
+
+void TCustomComboEdit::ApplyReadOnly() {
+    if (Handle()) SendMessageA(Handle(), EM_SETREADONLY, readOnly_ || !directInput_, 0);
+}
+
+void TCustomComboEdit::Resize() {
+    // Never lower than one line of its text needs.
+    const int minimum = MinimumEditHeight(CharHeight(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))),
+                                          TextHeight(), GetSystemMetrics(SM_CYBORDER));
+    if (Height() < minimum) SetHeight(minimum);
+    PlaceButton();
+    ui::Edit::Resize();
+}
+
+int TCustomComboEdit::TextHeight() const {
+    return CharHeight(reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+}
+
+void TCustomComboEdit::PlaceButton() {
+    if (!container_) return;
+    const bool sunken = GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE;
+    const bool flat = GetWindowLongA(Handle(), GWL_STYLE) & WS_BORDER;
+    const EditBorder border = sunken ? EditBorder::Sunken : flat ? EditBorder::Flat : EditBorder::None;
+    const Rect r = ButtonContainerBounds(Width(), Height(), buttonWidth_, border, NewStyleControls());
+    MoveWindow(container_->Handle(), r.Left, r.Top, r.Width(), r.Height(), TRUE);
+    button_->SetBounds(0, 0, r.Width(), r.Height());
+    SetEditRect();
+}
+
+void TCustomComboEdit::SetEditRect() {
+    if (!container_) return;
+    const int containerWidth = IsWindowVisible(container_->Handle()) ? container_->Width() : 0;
+    const Rect r = EditFormatRect(ClientWidth(), ClientHeight(), containerWidth);
+    RECT format{r.Left, r.Top, r.Right, r.Bottom};
+    SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+}
+
+bool TCustomComboEdit::KeyDown(WPARAM key) {
+    if (buttonWidth_ <= 0 || ShortcutOf(key) != ClickKey) return false;
+    ClickIfEditable();
+    return true;
+}
+
+void TCustomComboEdit::GotFocus() {
+    // A caret of its own, as high as a line of the text.
+    const bool bold = ui::Edit::Font().Style() & ui::fsBold;
+    CreateCaret(Handle(), nullptr, bold ? 2 : 1, std::min(TextHeight(), CharHeight(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))));
+    ShowCaret(Handle());
+    if (AutoSelect && directInput_ && !returningFromDialog_ && GetKeyState(VK_LBUTTON) >= 0) SendMessageA(Handle(), EM_SETSEL, 0, -1);
+}
+
+LRESULT TCustomComboEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_GETDLGCODE:
+        // One line: Enter and Escape are the form's (its default and cancel buttons).
+        return ui::Edit::WndProc(msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (KeyDown(wParam)) return 0;
+        break;
+    case WM_CHAR:
+        // No line breaks, and Escape is no character to insert.
+        if (wParam == '\r' || wParam == '\n' || wParam == VK_ESCAPE) return 0;
+        break;
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+        if (!directInput_ || readOnly_) return 0;
+        break;
+    case WM_SETFOCUS: {
+        LRESULT result = ui::Edit::WndProc(msg, wParam, lParam);
+        GotFocus();
+        return result;
+    }
+    case WM_SETFONT: {
+        LRESULT result = ui::Edit::WndProc(msg, wParam, lParam);
+        SetEditRect();
+        return result;
+    }
+    case WM_ENABLE:
+        if (button_) button_->SetEnabled(wParam != FALSE);
+        break;
+    default:
+        break;
+    }
+    return ui::Edit::WndProc(msg, wParam, lParam);
+}
+
+// --- files and folders -------------------------------------------------------------------------
+
+TFileDirEdit::TFileDirEdit() {
+    // The default picture: a folder.
+    SetGlyphKind(TGlyphKind::gkDefault);
+}
+
+TFileDirEdit::~TFileDirEdit() {
+    if (Handle() && acceptFiles_) DragAcceptFiles(Handle(), FALSE);
+}
+
+DWORD TFileDirEdit::EditStyle(const ui::DesignedValues& design) const {
+    // Typed names in the character set of the file system.
+    return TCustomComboEdit::EditStyle(design) | ES_OEMCONVERT;
+}
+
+void TFileDirEdit::MakeWindow(HWND parent, const ui::DesignedValues& design) {
+    TCustomComboEdit::MakeWindow(parent, design);
+    if (acceptFiles_) DragAcceptFiles(Handle(), TRUE);
+}
+
+void TFileDirEdit::SetAcceptFiles(bool accept) {
+    if (accept == acceptFiles_) return;
+    acceptFiles_ = accept;
+    if (Handle()) DragAcceptFiles(Handle(), accept);
+}
+
+HBITMAP TFileDirEdit::GetDefaultBitmap() {
+    // Loaded once and shared by every edit of the program; the system frees it with the program.
+    static HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), "FEDITBMP");
+    return picture;
+}
+
+void TFileDirEdit::NotifyBeforeDialog(std::string& name, bool& action) {
+    if (OnBeforeDialog) OnBeforeDialog(*this, name, action);
+}
+
+void TFileDirEdit::NotifyAfterDialog(std::string& name, bool& action) {
+    if (OnAfterDialog) OnAfterDialog(*this, name, action);
+}
+
+LRESULT TFileDirEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DROPFILES) {
+        DroppedFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
+    return TCustomComboEdit::WndProc(msg, wParam, lParam);
+}
+
+void TFileDirEdit::DroppedFiles(HDROP drop) {
+    // The drop is the shell's to free, whatever happens to the names.
+    struct Finish {
+        HDROP drop;
+        ~Finish() { DragFinish(drop); }
+    } finish{drop};
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    if (count == 0) return;
+    BeginDroppedNames();
+    for (UINT i = 0; i < (MultipleDirs ? count : 1); ++i) {
+        // Asked for its length first: a name may be longer than a path used to be.
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string name(length + 1, '\0');
+        name.resize(DragQueryFileA(drop, i, name.data(), length + 1));
+        ReceiveDroppedName(name);
+    }
+    if (OnDropFiles) OnDropFiles(*this);
+}
+
+// --- the directory edit ------------------------------------------------------------------------
+
+void TDirectoryEdit::ButtonClicked() {
+    TFileDirEdit::ButtonClicked();
+    std::string name = Text();
+    bool action = true;
+    NotifyBeforeDialog(name, action);
+    if (!action) return;
+    // No folder, or one that does not exist: the root of the current drive.
+    if (name.empty()) name = InitialDir;
+    if (name.empty() || !IsExistingDirectory(name)) name = std::string(1, '\\');
+    returningFromDialog_ = true;
+    try {
+        ErrorBoxesOff quiet;
+        if (NewStyleControls() && DialogKind == TDirDialogKind::dkWin32)
+            action = BrowseForDirectory(name, DialogText, HelpContext);
+        else
+            action = SelectDirectory(name, DialogOptions, HelpContext);
+    } catch (...) {
+        returningFromDialog_ = false;
+        throw;
+    }
+    if (CanFocus()) SetFocus();
+    returningFromDialog_ = false;
+    NotifyAfterDialog(name, action);
+    if (!action) return;
+    SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    TakeName(name);
+    if (!name.empty() && IsExistingDirectory(name)) InitialDir = name;
+}
+
+void TDirectoryEdit::ReceiveDroppedName(const std::string& name) {
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    TakeName(file ? FolderOf(name) : name);
+}
+
+void TDirectoryEdit::TakeName(const std::string& name) {
+    std::string text = Text();
+    if (text.empty() || !MultipleDirs) {
+        SetText(name);
+        return;
+    }
+    text += ';';
+    text += name;
+    SetText(text);
+}
+
+std::string TDirectoryEdit::GetLongText() {
+    return MultipleDirs ? ConvertPathList(Text(), ToLongPathName) : ToLongPathName(Text());
+}
+
+std::string TDirectoryEdit::GetShortText() {
+    return MultipleDirs ? ConvertPathList(Text(), ToShortPathName) : ToShortPathName(Text());
+}

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The installer, shown: builds PellarSetup.exe, boots a fresh Wine prefix of its own
+# (build/installer-demo/wineprefix), starts the stand-in update server on 127.0.0.1:8245 with a demo
+# account, and walks the wizard as a user would: Introduction, Installer Setup, Changes, Copy Files.
+# Each page is screenshot into build/installer-demo/ (installer_1_intro.png ... installer_4_finish.png).
+# Finish starts the installed client, which finds the demo account already stored (client.png once
+# the build has the main window), and opens the readme (readme.png); then the installed client runs
+# as the NT service and updates the account's hosts at the stand-in server (the server prints each
+# request it answers, "log:" lines show the service's log). Then everything the demonstration
+# started is ended: the service (stopped and deleted), the server, the prefix's wineserver and Xvfb. Nothing but 127.0.0.1 is contacted: the
+# keep-alive option stays off.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PELLAR_BUILD:-$root/build}
+demo="$build/installer-demo"
+
+say() { printf 'installer demo: %s\n' "$*"; }
+
+"$root/scripts/setup.sh" || exit 1
+cmake -S "$root" -B "$build/win" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build "$build/win" -j "$(nproc)" --target PellarSetup window_driver service_tool || exit 1
+setup="$build/win/installer/PellarSetup.exe"
+[ -f "$setup" ] || { echo "installer demo: PellarSetup.exe was not built" >&2; exit 1; }
+
+# A folder of the demonstration's own: its prefix, its screen, the driver and the pictures.
+if [ -f "$demo/xvfb.display" ]; then (source "$root/scripts/wine-env.sh" "$demo" && pellar_wine_down); fi
+rm -rf "$demo"
+mkdir -p "$demo/tests"
+cp "$build/win/tests/window_driver.exe" "$build/win/tests/service_tool.exe" "$demo/tests/"
+source "$root/scripts/wine-env.sh" "$demo"
+
+server_pid=""
+service_installed=0
+finish() {
+    trap - EXIT INT TERM
+    say "stopping"
+    if [ "$service_installed" = 1 ]; then
+        wine "$demo/tests/service_tool.exe" remove >/dev/null 2>&1 && say "service stopped and deleted"
+    fi
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+        say "stand-in server stopped"
+    fi
+    # Ends every program of the prefix: the installer, the client, the readme's viewer.
+    pellar_wine_down
+    say "wineserver and Xvfb ended; pictures in $demo"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+cat >"$demo/config.json" <<'EOF'
+{
+ "username": "demo@example.org",
+ "password": "demo-pass",
+ "hosts": "#,home.example.org|office,pc1.example.org|office,pc2.example.org|#,nas.example.org|",
+ "echo": "192.0.2.10"
+}
+EOF
+source "$root/tools/update_server_start.sh"
+if ! start_update_server "$demo" 8245 --show; then
+    echo "installer demo: the stand-in server could not listen on 127.0.0.1:8245 (is the port in use?)" >&2
+    exit 1
+fi
+say "stand-in update server on 127.0.0.1:8245 (account demo@example.org)"
+
+say "booting a fresh Wine prefix in $demo/wineprefix"
+pellar_wine_up || exit 1
+
+# Windows has Marlett, which draws the copy page's ticks; this Wine keeps its copy outside the
+# prefix. Windows opens a text file in Notepad; the fresh prefix lacks that link.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+for marlett in /usr/share/wine/fonts/marlett.ttf /usr/lib/*/wine/fonts/marlett.ttf; do
+    [ -f "$marlett" ] && [ ! -f "$fonts/marlett.ttf" ] && cp "$marlett" "$fonts/"
+done
+wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+
+# The account as a user would have entered it before, and the stand-in server in place of the
+# real one, so that the client the installer starts updates at once.
+key='HKLM\Software\Halvorn\Pellar'
+reg() { wine reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
+reg ServerHost REG_SZ 127.0.0.1
+reg WebHost REG_SZ 127.0.0.1
+reg Username REG_SZ demo@example.org
+reg Hosts REG_SZ "#,home.example.org|office,pc1.example.org|office,pc2.example.org|#,nas.example.org|"
+reg Checked REG_SZ "office|home.example.org|nas.example.org|"
+reg StayOnline REG_DWORD 0
+wine "$demo/tests/service_tool.exe" secret Password demo-pass || exit 1
+
+PYTHONPATH="$root/tests" python3 - "$demo" "$setup" <<'EOF'
+import json, os, subprocess, sys, time
+from window_driver import WineDesktop
+
+demo, setup = sys.argv[1:3]
+installer = {"class": "TOrvaneInstaller", "title": "Installing Orvane Pellar v2.1.3"}
+client = {"class": "TPellar", "title": "Orvane Pellar v2.1.3"}
+notepad = {"class": "Notepad"}
+desktop = WineDesktop(demo, "installerdemo")
+driver = desktop.driver()
+
+
+def say(text):
+    print("installer demo: " + text, flush=True)
+
+
+def shot(name, window):
+    path = desktop.screenshot(os.path.join(demo, name), window)
+    say("screenshot %s" % path)
+
+
+def page(label):
+    driver.wait_until(lambda: driver.state(installer, {"text": label})["visible"] == 1, "the page with %r" % label)
+
+
+def requests():
+    try:
+        with open(os.path.join(demo, "requests.jsonl")) as f:
+            return [json.loads(line) for line in f]
+    except FileNotFoundError:
+        return []
+
+
+desktop.start(setup)
+driver.wait_window(installer)
+shot("installer_1_intro.png", installer)
+driver.click(installer, {"text": "&Next"})
+page("Add Program Group")
+edit = {"cclass": "Edit", "index": 0}
+say("the proposed folder: %s" % driver.text(installer, edit))
+shot("installer_2_setup.png", installer)
+driver.click(installer, {"text": "&Next"})
+driver.wait_until(lambda: driver.state(installer, {"cclass": "Edit", "index": 1})["visible"] == 1, "the Changes page")
+shot("installer_3_changes.png", installer)
+driver.click(installer, {"text": "&Next"})
+driver.wait_until(lambda: driver.text(installer, {"id": 1}) == "&Finish" and
+                  driver.state(installer, {"id": 1})["enabled"] == 1, "Finish", 120)
+shot("installer_4_finish.png", installer)
+say("installed into %s" % driver.text(installer, edit))
+driver.click(installer, {"text": "&Finish"})
+driver.wait_gone(installer)
+
+driver.wait_window(notepad, 60000)
+shot("readme.png", notepad)
+driver.close(notepad)
+
+# The window program that Finish started: its window, once the build has one, or the end of its log.
+log = os.path.join(demo, "wineprefix", "drive_c", "Program Files", "Orvane", "Pellar - root.log")
+
+
+def log_text():
+    try:
+        with open(log, encoding="latin-1") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+driver.wait_until(lambda: driver.exists(client) or "***Logging ending.***" in log_text(), "the client", 60)
+if driver.exists(client):
+    say("the client's window is open; waiting for its updates at the stand-in server")
+    driver.wait_until(lambda: any("pellarupdate.php" in json.dumps(r) for r in requests()), "an update request", 120)
+    shot("client.png", client)
+    driver.close(client)
+else:
+    say("the client started from Finish and ended (this build has no main window yet)")
+EOF
+result=$?
+[ "$result" = 0 ] || { say "a step failed ($result)"; exit "$result"; }
+
+# The installed client at work: as the NT service that its options would install, updating the
+# demo account's hosts at the stand-in server.
+program='"C:\Program Files\Orvane\Pellar20.exe"'
+service_log="$WINEPREFIX/drive_c/Program Files/Orvane/Service.log"
+wine "$demo/tests/service_tool.exe" install "$program -service" || exit 1
+service_installed=1
+wine "$demo/tests/service_tool.exe" start || { echo "installer demo: the service did not start" >&2; exit 1; }
+say "the installed Pellar20.exe runs as the service OrvanePellarService"
+for _ in $(seq 1 600); do
+    grep -q pellarupdate.php "$demo/requests.jsonl" 2>/dev/null && break
+    sleep 0.2  # until the first update reaches the server
+done
+grep -q pellarupdate.php "$demo/requests.jsonl" || { echo "installer demo: no update reached the server" >&2; exit 1; }
+sed -E 's/<img[^>]*> //g; s/<[^>]*>//g; s/\r$//; s/^/log:    /' "$service_log"
+say "done"

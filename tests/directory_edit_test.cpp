@@ -1,0 +1,392 @@
+// The directory edit on a real form under Wine: where its button sits and what it shows for each
+// glyph kind, the click key, Enter and the read-only and direct-input switches from the keyboard,
+// the folder browser it opens and what it does with the choice, dropped files and folders (names
+// of any length), and the long and short forms of its text. Takes directory_edit.png of edits of
+// each kind in the working folder.
+#include "components/directory_edit.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "pump.h"
+#include "screen_shot.h"
+#include "ui/button.h"
+#include "ui/clipboard.h"
+#include "user_input.h"
+
+namespace {
+
+using test_support::PressKey;
+using test_support::PumpUntil;
+using test_support::TypeText;
+
+// A child's rectangle in its parent's client coordinates.
+RECT BoundsIn(HWND parent, HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int CharHeight(HGDIOBJ font) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return metrics.tmHeight;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof(info), &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+// Files dropped from the shell, as the shell hands them over.
+HDROP DropOf(const std::vector<std::string>& names) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const auto& name : names) size += name.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    char* next = reinterpret_cast<char*>(drop) + sizeof(DROPFILES);
+    for (const auto& name : names) {
+        memcpy(next, name.c_str(), name.size() + 1);
+        next += name.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+class DirectoryEditTest : public test_support::FormHostTest<> {
+protected:
+    static void SetUpTestSuite() {
+        // The shell's browser needs COM on the thread, as the program has it.
+        CoInitialize(nullptr);
+        FormHostTest::SetUpTestSuite();
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        // On the system drive, where the shell's tree reaches it from My Computer.
+        folder_ = std::string(temp, 2) + "\\Pellar Directory Edit Test";
+        second_ = folder_ + "\\Second Folder Name";
+        file_ = folder_ + "\\dropped file.txt";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        CreateDirectoryA(second_.c_str(), nullptr);
+        CloseHandle(CreateFileA(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        // "\\" is the root of the current drive: the system's drive, as for a program started from the
+        // Start menu (not the drive of the whole Unix file system, which the test starts on).
+        GetCurrentDirectoryA(MAX_PATH, saved_);
+        SetCurrentDirectoryA(temp);
+    }
+    static void TearDownTestSuite() {
+        SetCurrentDirectoryA(saved_);
+        DeleteFileA(file_.c_str());
+        RemoveDirectoryA(second_.c_str());
+        RemoveDirectoryA(folder_.c_str());
+        FormHostTest::TearDownTestSuite();
+        CoUninitialize();
+    }
+    void SetUp() override {
+        SetForegroundWindow(host.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == host.Handle(); }));
+    }
+
+    // The edit's button container and the button in it.
+    static HWND Container(TDirectoryEdit& edit) { return GetWindow(edit.Handle(), GW_CHILD); }
+
+    // Runs the edit's button while `script` drives the browser from a thread of its own.
+    void RunDialog(TDirectoryEdit& edit, const std::function<void(HWND)>& script) {
+        EXPECT_FALSE(dialog_driver::RunDriven([&] { edit.ClickButton(); }, script)) << "the browser stayed open";
+    }
+
+    // Keys into the focused edit; F8 after them shows that all have arrived.
+    static void Keys(TDirectoryEdit& edit, const std::function<void()>& press) {
+        bool sentinel = false;
+        edit.OnKeyUp = [&](ui::Control&, WORD& key, ui::ShiftState) {
+            if (key == VK_F8) sentinel = true;
+        };
+        edit.SetFocus();
+        press();
+        PressKey(VK_F8);
+        EXPECT_TRUE(PumpUntil([&] { return sentinel; }));
+        edit.OnKeyUp = nullptr;
+    }
+
+    static inline std::string folder_, second_, file_;
+    static inline char saved_[MAX_PATH] = {};
+};
+
+TEST_F(DirectoryEditTest, TheButtonSitsInsideTheRightEdgeAndTheTextStopsBeforeIt) {
+    TDirectoryEdit edit;
+    edit.SetButtonWidth(20);
+    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21, .Text = "C:\\Program Files\\Orvane"}}});
+    const RECT container = BoundsIn(edit.Handle(), Container(edit));
+    EXPECT_EQ(container.left, edit.Width() - 20 - 4);
+    EXPECT_EQ(container.top, 0);
+    EXPECT_EQ(container.right - container.left, 20);
+    EXPECT_EQ(container.bottom - container.top, edit.Height() - 4);
+    EXPECT_EQ(container.right, edit.ClientWidth());
+    EXPECT_EQ(edit.Button()->Width(), 20);
+    // The text stops before the button (the edit keeps its own margin inside that room).
+    RECT text{};
+    SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_LE(text.right, container.left);
+    const LONG withButton = text.right;
+
+    // A width the edit cannot hold is refused; 1 or less hides the button, and the text takes the room.
+    edit.SetButtonWidth(edit.ClientWidth());
+    EXPECT_EQ(edit.ButtonWidth(), 20);
+    edit.SetButtonWidth(1);
+    EXPECT_FALSE(IsWindowVisible(Container(edit)));
+    SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_EQ(text.right, withButton + 20);
+    edit.SetButtonWidth(20);
+    EXPECT_TRUE(IsWindowVisible(Container(edit)));
+
+    // Never lower than a line of its text.
+    edit.SetHeight(6);
+    EXPECT_EQ(edit.Height(), MinimumEditHeight(CharHeight(GetStockObject(SYSTEM_FONT)),
+                                               CharHeight(reinterpret_cast<HGDIOBJ>(SendMessageA(edit.Handle(), WM_GETFONT, 0, 0))),
+                                               GetSystemMetrics(SM_CYBORDER)));
+    // Enabled with the edit.
+    edit.SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(edit.Button()->Handle()));
+    edit.SetEnabled(true);
+    EXPECT_TRUE(IsWindowEnabled(edit.Button()->Handle()));
+}
+
+TEST_F(DirectoryEditTest, EachGlyphKindShowsItsPicture) {
+    TDirectoryEdit edit;
+    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21}}});
+    // A new edit shows the folder of the components' resources.
+    EXPECT_EQ(edit.GlyphKind(), TGlyphKind::gkDefault);
+    EXPECT_EQ(edit.ButtonWidth(), 21);
+    ASSERT_NE(edit.Glyph(), nullptr);
+    EXPECT_EQ(BitmapSize(edit.Glyph()).cx, 15);
+    EXPECT_EQ(edit.Button()->NumGlyphs(), 1);
+
+    // A picture of two glyphs, as the installer gives it.
+    ui::UniqueGdiObject two(CreateBitmap(32, 16, 1, 32, nullptr));
+    edit.SetGlyph(static_cast<HBITMAP>(two.Get()));
+    EXPECT_EQ(edit.GlyphKind(), TGlyphKind::gkCustom);
+    EXPECT_EQ(edit.Button()->NumGlyphs(), 2);
+
+    edit.SetGlyphKind(TGlyphKind::gkDropDown);
+    EXPECT_EQ(edit.ButtonWidth(), GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(edit.Button()->NumGlyphs(), 1);
+    edit.SetNumGlyphs(3);
+    EXPECT_EQ(edit.NumGlyphs(), 1);
+
+    edit.SetButtonWidth(21);
+    edit.SetGlyphKind(TGlyphKind::gkEllipsis);
+    // Three black dots on white, 15 x 4, at x = 1, 6 and 11.
+    ASSERT_EQ(BitmapSize(edit.Glyph()).cx, 15);
+    EXPECT_EQ(BitmapSize(edit.Glyph()).cy, 4);
+    ui::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    HGDIOBJ old = SelectObject(dc.Get(), edit.Glyph());
+    std::string row;
+    for (int x = 0; x < 15; ++x) row += GetPixel(dc.Get(), x, 1) == RGB(0, 0, 0) ? '#' : '.';
+    EXPECT_EQ(row, ".##...##...##..");
+    EXPECT_EQ(GetPixel(dc.Get(), 1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc.Get(), 1, 2), RGB(0, 0, 0));
+    SelectObject(dc.Get(), old);
+}
+
+TEST_F(DirectoryEditTest, TheClickKeyEnterAndTheSwitchesFromTheKeyboard) {
+    TDirectoryEdit edit;
+    ui::Button ok;
+    int buttonClicks = 0, dialogs = 0, defaults = 0;
+    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21, .Text = "C:\\Apps"}},
+                {&ok, nullptr, {.Left = 8, .Top = 60, .Width = 75, .Height = 25, .Text = "&Next", .Default = true},
+                 {.OnClick = [&](ui::Control&) { ++defaults; }}}});
+    edit.OnButtonClick = [&](ui::Control&) { ++buttonClicks; };
+    // The dialog is not wanted here: the event before it says no.
+    edit.OnBeforeDialog = [&](ui::Control&, std::string& name, bool& action) {
+        EXPECT_EQ(name, edit.Text());
+        ++dialogs;
+        action = false;
+    };
+
+    const struct {
+        const char* what;
+        bool readOnly, directInput;
+        int opens;          // the click key, a mouse click on the button and ClickButton
+        std::string typed;  // the text after "x" was typed at its end
+    } cases[] = {
+        {"editable", false, true, 3, "C:\\Appsx"},
+        {"no direct input", false, false, 3, "C:\\Apps"},
+        {"read-only", true, true, 0, "C:\\Apps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit.SetText("C:\\Apps");
+        edit.SetReadOnly(c.readOnly);
+        edit.SetDirectInput(c.directInput);
+        buttonClicks = dialogs = 0;
+        Keys(edit, [] { PressKey(VK_DOWN, {VK_MENU}); });
+        RECT button;
+        GetWindowRect(edit.Button()->Handle(), &button);
+        test_support::ClickAt({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        edit.ClickButton();
+        EXPECT_TRUE(PumpUntil([&] { return dialogs >= c.opens; }));
+        Keys(edit, [] {
+            PressKey(VK_END);
+            TypeText("x");
+        });
+        EXPECT_EQ(dialogs, c.opens);
+        EXPECT_EQ(buttonClicks, c.opens);
+        EXPECT_EQ(edit.Text(), c.typed);
+        // Nothing can be pasted into an edit that takes no typing.
+        ui::SetClipboardText("pasted");
+        SendMessageA(edit.Handle(), WM_PASTE, 0, 0);
+        EXPECT_EQ(edit.Text().find("pasted") != std::string::npos, c.directInput && !c.readOnly);
+    }
+    // Enter in the edit presses the form's default button; no line break goes into the text.
+    edit.SetReadOnly(false);
+    edit.SetDirectInput(true);
+    edit.SetText("C:\\Apps");
+    Keys(edit, [] { PressKey(VK_RETURN); });
+    EXPECT_TRUE(PumpUntil([&] { return defaults == 1; }));
+    EXPECT_EQ(edit.Text(), "C:\\Apps");
+}
+
+TEST_F(DirectoryEditTest, TheBrowserStartsOnTheTextAndItsChoiceBecomesTheText) {
+    TDirectoryEdit edit;
+    edit.DialogKind = TDirDialogKind::dkWin32;
+    edit.DialogText = "Please select a folder.";
+    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21}}});
+    std::vector<std::pair<std::string, bool>> after;
+    edit.OnAfterDialog = [&](ui::Control&, std::string& name, bool& action) { after.emplace_back(name, action); };
+
+    // An empty text and no start folder: the browser starts at the drive's root; Cancel leaves the text.
+    std::string start;
+    RunDialog(edit, [&](HWND browser) {
+        for (int i = 0; i < dialog_driver::kPatienceSteps && start.empty(); ++i, Sleep(10))
+            start = dialog_driver::SelectedTreeItem(browser);
+        PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(start.substr(start.size() - std::min<size_t>(start.size(), 4)), "(C:)");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0], std::make_pair(std::string("\\"), false));
+    EXPECT_EQ(edit.Text(), "");
+
+    // OK on the folder of the text: it comes back without its final backslash and is the next start.
+    edit.SetText(second_ + "\\");
+    RunDialog(edit, [](HWND browser) {
+        if (dialog_driver::WaitTreeSelection(browser, "Second Folder Name")) PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1], std::make_pair(second_, true));
+    EXPECT_EQ(edit.Text(), second_);
+    EXPECT_EQ(edit.InitialDir, second_);
+
+    // Several folders: the choice is added after a ";". The after-event may change the name, as the
+    // installer's does.
+    edit.MultipleDirs = true;
+    edit.SetText("C:\\A");
+    // The caret at the end: nothing of the text is selected to be replaced.
+    edit.SetFocus();
+    SendMessageA(edit.Handle(), EM_SETSEL, 4, 4);
+    edit.OnAfterDialog = [&](ui::Control&, std::string& name, bool& action) {
+        if (action) name += "\\Orvane";
+    };
+    const std::string chosen = folder_;
+    RunDialog(edit, [&](HWND browser) {
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(chosen.c_str()));
+        if (dialog_driver::WaitTreeSelection(browser, "Pellar Directory Edit Test"))
+            PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(edit.Text(), "C:\\A;" + folder_ + "\\Orvane");
+    EXPECT_TRUE(edit.Focused());
+}
+
+TEST_F(DirectoryEditTest, DroppedFilesAndFolders) {
+    TDirectoryEdit edit;
+    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21}}});
+    EXPECT_FALSE(GetWindowLongA(edit.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    edit.SetAcceptFiles(true);
+    EXPECT_TRUE(GetWindowLongA(edit.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    int drops = 0;
+    edit.OnDropFiles = [&](ui::Control&) { ++drops; };
+    // Longer than the 255 characters a name once had room for.
+    const std::string deep = "C:\\" + std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\" + std::string(60, 'c');
+    const struct {
+        const char* what;
+        bool multiple;
+        std::string before;
+        std::vector<std::string> dropped;
+        std::string after;
+    } cases[] = {
+        {"three folders on one", false, "C:\\Old", {second_, folder_, "C:\\"}, second_},
+        {"a file gives its folder", false, "", {file_}, folder_ + "\\"},
+        {"several", true, "C:\\Old", {second_, file_}, "C:\\Old;" + second_ + ";" + folder_ + "\\"},
+        {"a long name whole", false, "", {deep}, deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit.MultipleDirs = c.multiple;
+        edit.SetText(c.before);
+        drops = 0;
+        EXPECT_EQ(SendMessageA(edit.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(c.dropped)), 0), 0);
+        EXPECT_EQ(edit.Text(), c.after);
+        EXPECT_EQ(drops, 1);
+    }
+}
+
+TEST_F(DirectoryEditTest, LongAndShortFormsOfTheText) {
+    TDirectoryEdit edit;
+    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21}}});
+    edit.SetText(second_);
+    const std::string shortForm = edit.GetShortText();
+    EXPECT_EQ(shortForm, ToShortPathName(second_));
+    EXPECT_EQ(shortForm.find(' '), std::string::npos);
+    edit.SetText(shortForm);
+    EXPECT_EQ(edit.GetLongText(), ToLongPathName(second_));
+    edit.MultipleDirs = true;
+    edit.SetText(shortForm + ";;" + shortForm);
+    EXPECT_EQ(edit.GetLongText(), ToLongPathName(second_) + ";" + ToLongPathName(second_));
+}
+
+TEST_F(DirectoryEditTest, Screenshot) {
+    TDirectoryEdit installer, plain, ellipsis, dropDown, disabled, readOnly;
+    installer.SetButtonWidth(20);
+    ui::UniqueGdiObject glyph(LoadBitmapA(GetModuleHandleA(nullptr), "FEDITBMP"));
+    host.Build({
+        {&installer, nullptr, {.Left = 8, .Top = 8, .Width = 233, .Height = 21, .Text = "C:\\Program Files\\Orvane"}},
+        {&plain, nullptr, {.Left = 8, .Top = 38, .Width = 233, .Height = 21, .Text = "default folder picture"}},
+        {&ellipsis, nullptr, {.Left = 8, .Top = 68, .Width = 233, .Height = 21, .Text = "ellipsis"}},
+        {&dropDown, nullptr, {.Left = 8, .Top = 98, .Width = 233, .Height = 21, .Text = "drop-down arrow"}},
+        {&disabled, nullptr, {.Left = 8, .Top = 128, .Width = 233, .Height = 21, .Text = "disabled", .Enabled = false}},
+        {&readOnly, nullptr, {.Left = 8, .Top = 158, .Width = 233, .Height = 21, .Text = "read-only", .ReadOnly = true}},
+    });
+    // The installer's edit shows the two-glyph folder; here the default picture twice over stands in.
+    ui::UniqueGdiObject two(CreateBitmap(32, 16, 1, 32, nullptr));
+    {
+        ui::UniqueMemoryDc from(CreateCompatibleDC(nullptr)), to(CreateCompatibleDC(nullptr));
+        HGDIOBJ oldFrom = SelectObject(from.Get(), glyph.Get()), oldTo = SelectObject(to.Get(), two.Get());
+        RECT all{0, 0, 32, 16};
+        FillRect(to.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        BitBlt(to.Get(), 0, 1, 15, 13, from.Get(), 0, 0, SRCCOPY);
+        BitBlt(to.Get(), 16, 1, 15, 13, from.Get(), 0, 0, NOTSRCCOPY);
+        SelectObject(from.Get(), oldFrom);
+        SelectObject(to.Get(), oldTo);
+    }
+    installer.SetGlyph(static_cast<HBITMAP>(two.Get()));
+    ellipsis.SetGlyphKind(TGlyphKind::gkEllipsis);
+    dropDown.SetGlyphKind(TGlyphKind::gkDropDown);
+    // An edit made disabled shows its button disabled too.
+    EXPECT_FALSE(IsWindowEnabled(disabled.Button()->Handle()));
+    SetFocus(host.Handle());
+    EXPECT_TRUE(test_support::ScreenShot(host.Handle(), "directory_edit"));
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+# The installer: its rules natively; its files, its window and the whole install under Wine.
+pellar_add_test(setup_rules_test NATIVE
+    SOURCES setup_rules_test.cpp
+    LIBS pellar_text)
+
+if(PELLAR_NATIVE)
+    return()
+endif()
+
+# Looks at what the installer left: access lists, shortcuts, stored secrets, the service.
+add_executable(install_probe helpers/install_probe.cpp)
+target_link_libraries(install_probe PRIVATE pellar_engine)
+
+# The real PellarSetup.exe driven page by page in the build's prefix; the client it starts and the
+# client's service talk to the stand-in server. Leaves installer_*.png in this folder.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME installer_e2e_test
+         COMMAND ${CMAKE_SOURCE_DIR}/tools/with_update_server.sh --
+                 ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/installer_e2e_test.py
+                 ${CMAKE_BINARY_DIR} $<TARGET_FILE:PellarSetup> $<TARGET_PROPERTY:PellarSetup,PELLAR_CARRIED_CLIENT>
+                 ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_SOURCE_DIR}/installer/resources/Readme.txt
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(installer_e2e_test PROPERTIES TIMEOUT 900 RESOURCE_LOCK "wineprefix;port8245")
