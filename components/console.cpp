@@ -310,7 +310,7 @@ void TRellCustomConsole::SyncLayout() {
     layout_.SelectionDragged = selecting_ && dragged_;
     layout_.Anchor = anchor_;
     layout_.End = end_;
-    layout_.BlinkTimerEnabled = blinkTimer_.Enabled();
+    layout_.BlinkTimerEnabled = (options_ & coBlinking) != 0;
     layout_.BlinkPhase = blinkPhase_;
 }
 
@@ -348,6 +348,7 @@ void TRellCustomConsole::Paint(ui::Canvas& device) {
         hovered_ = nullptr;
         SetCursor(nullptr);
     }
+    KeepBlinkTimer();
     ScrollStep();  // smooth scrolling moves one step per paint
 }
 
@@ -611,6 +612,16 @@ void TRellCustomConsole::BlinkTick() {
     blinkPhase_ = !blinkPhase_;
     if (layout_.BlinkVisible) Repaint();
     if (hovered_) SetCursor(ui::HandCursor());
+    KeepBlinkTimer();
+}
+
+// The blink timer runs only while blinking text is in view or a link is under the pointer: an idle
+// console in the tray should not wake the program twice a second for nothing. Stopped, it leaves
+// the text shown.
+void TRellCustomConsole::KeepBlinkTimer() {
+    const bool needed = (options_ & coBlinking) && (layout_.BlinkVisible || hovered_);
+    if (!needed) blinkPhase_ = false;
+    blinkTimer_.SetEnabled(needed);
 }
 
 // ---- properties ----
@@ -642,7 +653,7 @@ void TRellCustomConsole::Notification(ui::Component* component) {
 
 void TRellCustomConsole::SetOptions(TConsoleOptions options) {
     options_ = options;
-    blinkTimer_.SetEnabled((options & coBlinking) != 0);
+    KeepBlinkTimer();
     if (!(options & coSelection) && selecting_) {
         selecting_ = false;
         dragged_ = false;

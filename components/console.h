@@ -154,6 +154,8 @@ public:
     void SetImageList(ui::ImageList* images);
     unsigned BlinkInterval() const { return blinkTimer_.Interval(); }
     void SetBlinkInterval(unsigned ms) { blinkTimer_.SetInterval(ms); }
+    // Whether the blink timer runs now: only while blinking text is in view or a link is hovered.
+    bool BlinkTimerRunning() const { return blinkTimer_.Enabled(); }
     TConsoleOptions Options() const { return options_; }
     void SetOptions(TConsoleOptions options);
     int LeftMargin() const { return leftMargin_; }
@@ -249,6 +251,7 @@ private:
     void ClearSelectionFlags();
     void ResetAllLines();
     void BlinkTick();
+    void KeepBlinkTimer();
 
     MessageList lines_;
     ConsoleLayout layout_;
@@ -266,7 +269,7 @@ private:
     bool dragged_ = false;
     Point anchor_, end_;
     bool blinkPhase_ = false;
-    ui::Timer blinkTimer_{500, true};
+    ui::Timer blinkTimer_{500, false};
 
     ui::ImageList* imageList_ = nullptr;
     TConsoleOptions options_ = coBlinking | coSelection | coAutoCopy | coAutoOpenURLLinks;

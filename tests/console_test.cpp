@@ -342,6 +342,39 @@ TEST_F(ConsoleTest, LinkHoverAndClick) {
     EXPECT_EQ(selections[0].rfind("here", 0), 0u) << selections[0];
 }
 
+// An idle console must not wake the program: its blink timer runs only while blinking text is in
+// view or a link is under the pointer, and stops once neither holds.
+TEST_F(ConsoleTest, BlinkTimerRunsOnlyWhileSomethingBlinksOrALinkIsHovered) {
+    auto painted = [&] { UpdateWindow(console->Handle()); };
+    AddLines(3);
+    painted();
+    EXPECT_FALSE(console->BlinkTimerRunning());
+
+    console->Add("a <BLINK>blinking</BLINK> line");
+    EXPECT_TRUE(PumpUntil([&] { painted(); return console->BlinkTimerRunning(); }));
+
+    // Scrolled out of view by newer lines: the timer stops at its next tick.
+    AddLines(30, "newer ");
+    EXPECT_TRUE(PumpUntil([&] { painted(); return console->ScrollPos() == 0 && !console->BlinkTimerRunning(); }));
+
+    console->Add("see <a name=\"news\">here</a>");
+    ASSERT_TRUE(PumpUntil([&] { painted(); return console->ScrollPos() == 0; }));
+    const LinkRect* r = RectOf("news");
+    ASSERT_NE(r, nullptr);
+    MoveTo((r->Bounds.Left + r->Bounds.Right) / 2, (r->Bounds.Top + r->Bounds.Bottom) / 2);
+    painted();
+    EXPECT_TRUE(console->BlinkTimerRunning());
+    MoveTo(1, 1);
+    painted();
+    EXPECT_FALSE(console->BlinkTimerRunning());
+
+    // Without the blinking option nothing keeps it running.
+    console->Add("<BLINK>again</BLINK>");
+    console->SetOptions(console->Options() & ~coBlinking);
+    ASSERT_TRUE(PumpUntil([&] { painted(); return console->ScrollPos() == 0; }));
+    EXPECT_FALSE(console->BlinkTimerRunning());
+}
+
 TEST_F(ConsoleTest, FreedLinesTakeTheirLinksAlong) {
     // Each way a line goes away, while the mouse is on a link of it.
     const struct {
