@@ -10,7 +10,10 @@ Pages, as the client asks for them:
   /control            changes the configuration while the server runs (see below)
 
 Every client request is appended to the record file as one JSON line: the request line, the path,
-the raw and the unscrambled query, the decoded parameters, the headers, the reply status and body.
+the raw and the unscrambled query, the decoded parameters, the headers, the reply status and body,
+and two readings of a monotonic clock in nanoseconds for the benchmark's reaction times (compare
+them only with each other): "received_ns" when the request line was read, "replying_ns" when the
+reply was ready to go out (the record is written just before the reply; null for a dropped one).
 
 Configuration: a JSON object (keys below); missing keys take the defaults of DEFAULT_CONFIG.
 With --config the file is the configuration: it is read again whenever it changes, and /control
@@ -221,6 +224,11 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, format, *args):  # the record file is the log; keep stderr quiet
         pass
 
+    def parse_request(self):
+        # The request line has just been read: as near to its arrival as the handler can see.
+        self.received_ns = time.monotonic_ns()
+        return super().parse_request()
+
     # -- request parts --
 
     def split_target(self):
@@ -262,6 +270,8 @@ class Handler(BaseHTTPRequestHandler):
             "query": query,
             "params": parse_params(query) if query is not None else [],
             "headers": {name: value for name, value in self.headers.items()},
+            "received_ns": self.received_ns,
+            "replying_ns": None,
         }
         canned = config.get("replies", {}).get(path)
         if canned and canned.get("delay"):
@@ -275,7 +285,7 @@ class Handler(BaseHTTPRequestHandler):
             status, reply = int(canned.get("status", 200)), str(canned.get("body", ""))
         else:
             status, reply = self.page(path, entry, config)
-        entry.update(status=status, reply=reply)
+        entry.update(status=status, reply=reply, replying_ns=time.monotonic_ns())
         self.server.state.record(entry)
         try:
             self.send_text(status, reply)
