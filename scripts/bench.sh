@@ -4,9 +4,10 @@
 # the window program to a new address, the log console's speed beside a RichEdit control, and the
 # idle memory, processor time and stripped size of Pellar20.exe (tools/bench/bench.py says how).
 # It prints one line per figure with its method below; a measurement, not a test: it exits 0
-# whether or not the targets are met (1 only when it could not build or start). It takes about a
-# quarter of an hour, most of it the console's 10,000 lines (PELLAR_BENCH_CONSOLE_LINES sets
-# another count). Nothing but 127.0.0.1 is contacted: the keep-alive option stays off.
+# whether or not the targets are met (1 only when it could not build or start). It takes about
+# twenty minutes, most of them the RichEdit control's share of the console's 10,000 lines
+# (PELLAR_BENCH_CONSOLE_LINES sets another count). Nothing but 127.0.0.1 is contacted: the
+# keep-alive option stays off.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELLAR_BUILD:-$root/build}
@@ -53,5 +54,5 @@ export PELLAR_SERVER_HOST=127.0.0.1 PELLAR_SERVER_PORT=$server_port
 export PELLAR_SERVER_CONFIG="$work/config.json" PELLAR_SERVER_RECORD="$work/requests.jsonl"
 export PELLAR_SERVER_CONTROL="http://127.0.0.1:$server_port/control"
 
-python3 "${bench[0]}" report "${bench[@]:1}" | tee "$work/figures.txt"
+python3 "${bench[0]}" report "${bench[@]:1}" 2>&1 | tee "$work/figures.txt"
 exit 0

@@ -14,9 +14,10 @@ import subprocess
 import sys
 import time
 import unittest
-import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from update_server import post_control, read_records  # noqa: E402
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
 
@@ -76,19 +77,11 @@ def reg_values():
 
 
 def control(**changes):
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
+    return json.loads(post_control(os.environ["PELLAR_SERVER_CONTROL"], changes))
 
 
 def records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
+    return read_records(os.environ["PELLAR_SERVER_RECORD"])
 
 
 def log_messages():

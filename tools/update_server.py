@@ -38,6 +38,7 @@ GET /control alone changes nothing. Each answers the whole configuration as JSON
 Usage:
   update_server.py [--config FILE] [--record FILE] [--port N]... [--port-file FILE] [--show]
   update_server.py control [--url URL] key=value...   (URL defaults to $PELLAR_SERVER_CONTROL)
+Scripts that import this file use post_control and read_records for the same.
 --port 0 takes a free port (written to --port-file, first port only); the default is 8245, the
 client's fixed update port; a second --port (80) serves the alternate-port option. --show prints
 one line per request on standard output (the demonstration's view of the wire).
@@ -435,22 +436,36 @@ def serve(args):
     return 0
 
 
+def post_control(url, changes):
+    """Sends changes to a running server's control address (loopback only, never through a proxy);
+    answers the whole configuration as the server's JSON text."""
+    check_loopback(urllib.parse.urlsplit(url).hostname or "")
+    request = urllib.request.Request(url, data=json.dumps(changes).encode("utf-8"), method="POST")
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    with opener.open(request, timeout=10) as reply:
+        return reply.read().decode("utf-8")
+
+
+def read_records(path):
+    """The record file's requests, oldest first; none before the server has written the file."""
+    try:
+        with open(path) as f:
+            return [json.loads(line) for line in f]
+    except FileNotFoundError:
+        return []
+
+
 def control(args):
     url = args.url or os.environ.get("PELLAR_SERVER_CONTROL")
     if not url:
         raise SystemExit("update_server: no control address (--url or PELLAR_SERVER_CONTROL)")
-    host = urllib.parse.urlsplit(url).hostname or ""
-    check_loopback(host)
     changes = {}
     for item in args.changes:
         name, eq, value = item.partition("=")
         if not eq:
             raise SystemExit("update_server: a change reads key=value, not %s" % item)
         changes[name] = parse_control_value(value)
-    request = urllib.request.Request(url, data=json.dumps(changes).encode("utf-8"), method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        sys.stdout.write(reply.read().decode("utf-8") + "\n")
+    sys.stdout.write(post_control(url, changes) + "\n")
     return 0
 
 

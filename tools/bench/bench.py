@@ -24,10 +24,11 @@ import statistics
 import subprocess
 import sys
 import time
-import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from update_server import post_control, read_records  # noqa: E402
 from window_driver import Driver, wine_environment  # noqa: E402
 
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
@@ -92,19 +93,11 @@ def wait_for(predicate, timeout, what):
 
 
 def control(**changes):
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
+    post_control(os.environ["PELLAR_SERVER_CONTROL"], changes)
 
 
 def records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
+    return read_records(os.environ["PELLAR_SERVER_RECORD"])
 
 
 # -- the program's settings and folder --
@@ -195,9 +188,10 @@ def reaction_rounds(log, first_octet):
 
 def reaction_line(times, target):
     median, worst = statistics.median(times), max(times)
+    verdict = ("met by the median and the worst" if worst < target else
+               "met by the median, not by the worst" if median < target else "not met")
     return "median %.1f ms, worst %.1f ms over %d rounds (each: %s); target under %d ms: %s" % (
-        median, worst, len(times), " ".join("%.1f" % t for t in times), target,
-        "met" if worst < target else "not met")
+        median, worst, len(times), " ".join("%.1f" % t for t in times), target, verdict)
 
 
 REACTION_METHOD = ("method: the stripped Pellar20.exe against the stand-in server; its record, on one monotonic "
