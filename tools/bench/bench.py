@@ -122,6 +122,9 @@ def prepare(checks):
                               ("DisplaySplash", "REG_DWORD", "0"), ("OldNews", "REG_SZ", "1")]:
         reg_set(name, kind, value)
     tool("secret", "Password", PASSWORD)
+    # An unlock password that was never set (as the installer leaves it): without the value the
+    # window program takes the account for abandoned and wipes it.
+    tool("secret", "TrayPassword", "")
     control(username=USER, password=PASSWORD, hosts=HOSTS, echo="192.0.2.10", codes={}, replies={},
             news_id="1")
     shutil.rmtree(program_folder(), ignore_errors=True)
