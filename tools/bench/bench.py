@@ -42,6 +42,7 @@ QUICK_CHECKS, DEFAULT_CHECKS = "1000", "1800000"
 ROUNDS = 10
 IDLE_SECONDS = 60
 IDLE_EVENT = "PellarBenchIdleEnd"
+DESKTOP = "pellarbench"
 
 
 def account_rows():
@@ -101,6 +102,10 @@ def records():
 
 
 # -- the program's settings and folder --
+
+def windows_path(unix_path):
+    return "Z:" + unix_path.replace("/", "\\")
+
 
 def program_folder():
     return os.path.join(BUILD, "wineprefix", "drive_c", "Program Files", FOLDER_NAME)
@@ -216,31 +221,42 @@ def service_reaction():
 
 
 class WindowProgram:
-    """The real Pellar20.exe without arguments on the build's X screen (no Wine desktop around it,
-    so that the program's end is the end of the process started here)."""
+    """The real Pellar20.exe without arguments in a Wine desktop of its own, with a taskbar and a
+    notification area as on Windows. The probe starts it there and answers whether its main window
+    showed or the program ended first."""
 
     def __init__(self):
         env = wine_environment(BUILD)
-        self.driver = Driver(env, os.path.join(HELPERS, "window_driver.exe"))
-        self.process = subprocess.Popen(["wine", os.path.join(program_folder(), "Pellar20.exe")], env=env,
-                                        cwd=program_folder(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.driver = Driver(env, os.path.join(HELPERS, "window_driver.exe"), DESKTOP)
+        self.answer = os.path.join(WORK, "window_program.answer")
+        if os.path.exists(self.answer):
+            os.remove(self.answer)
+        self.desktop = subprocess.Popen(
+            ["wine", "explorer", "/desktop=%s,1024x768" % DESKTOP, os.path.join(PROGRAMS, "process_probe.exe"),
+             "start", windows_path(os.path.join(program_folder(), "Pellar20.exe")), windows_path(self.answer)],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid = None
 
     def wait_shown(self):
-        shown = wait_for(lambda: "ended" if self.process.poll() is not None else
-                         self.driver.exists(MAIN_WINDOW) and "shown", 60, "the main window")
-        if shown == "ended":
-            raise NotMeasured("the window program does not run yet (Pellar20.exe without arguments ended "
-                              "without showing its main window)")
+        answer = wait_for(lambda: os.path.exists(self.answer) and open(self.answer).read().split(), 90,
+                          "the window program's start")
+        if answer[0] != "shown":
+            raise NotMeasured("the window program does not run yet (Pellar20.exe without arguments ended, exit "
+                              "code %s, without showing its main window)" % answer[-1])
+        self.pid = int(answer[1])
 
     def stop(self):
-        if self.process.poll() is None:
-            probe("terminate-gui", check=False)
+        if self.pid is not None:
+            probe("--desktop", DESKTOP, "terminate-gui", check=False)
             try:
-                self.process.wait(30)
+                # The desktop ends a few seconds after its last window.
+                self.desktop.wait(30)
+                return
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                pass
+        # A desktop that never had a window stays: it is ended here.
+        self.desktop.kill()
+        self.desktop.wait()
 
 
 def window_reaction():
@@ -342,9 +358,8 @@ class Yardstick:
         self.ready = os.path.join(WORK, "idle_program.ready")
         if os.path.exists(self.ready):
             os.remove(self.ready)
-        windows_ready = "Z:" + self.ready.replace("/", "\\")
         self.process = subprocess.Popen([WINE_RUN, BUILD, os.path.join(PROGRAMS, "idle_program.exe"),
-                                         windows_ready, IDLE_EVENT], stdin=subprocess.DEVNULL,
+                                         windows_path(self.ready), IDLE_EVENT], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.pid = int(wait_for(lambda: os.path.exists(self.ready) and open(self.ready).read().strip(), 60,
                                 "the yardstick program"))
@@ -372,17 +387,19 @@ def idle_minute(windows_pid, exe_name, yardstick):
     return share, memory, base, counter, len(records()) - first
 
 
-def footprint_lines(what, share, memory, base, counter, requests):
+def footprint_lines(what, state, share, memory, base, counter, requests):
+    """The memory and processor figures of an idle program, each with its method."""
     above = (memory - base) / (1024 * 1024)
-    memory_line = ("%.2f MB above the yardstick (%.2f MB against %.2f MB); target under 4 MB: %s" %
-                   (above, memory / 2**20, base / 2**20, "met" if above < 4 else "not met"))
-    cpu_line = ("%.3f %% of one processor over %d s (%d requests meanwhile); target under 0.1 %%: %s" %
-                (share, IDLE_SECONDS, requests, "met" if share < 0.1 else "not met"))
-    memory_method = ("method: %s of %s, the stripped Pellar20.exe (process_probe.exe: GetProcessMemoryInfo; under Wine the process's resident "
-                     "anonymous memory) at the end of the idle minute, less that of tools/bench/idle_program.exe, "
-                     "which loads the client's system libraries, starts COM and the common controls, reaches the "
-                     "display and waits, in the same prefix at the same time" % (counter, what))
-    cpu_method = ("method: user plus system time of %s's Linux process (all threads, /proc/<pid>/stat, 10 ms "
+    memory_line = ("%.2f MB above the yardstick (%.2f MB against %.2f MB)%s; target under 4 MB: %s" %
+                   (above, memory / 2**20, base / 2**20, state, "met" if above < 4 else "not met"))
+    cpu_line = ("%.3f %% of one processor over %d s (%d requests meanwhile)%s; target under 0.1 %%: %s" %
+                (share, IDLE_SECONDS, requests, state, "met" if share < 0.1 else "not met"))
+    memory_method = ("method: %s of %s, the stripped Pellar20.exe (process_probe.exe: GetProcessMemoryInfo; under "
+                     "Wine the process's resident anonymous memory) at the end of the idle minute, less that of "
+                     "tools/bench/idle_program.exe, which loads the client's system libraries, starts COM and the "
+                     "common controls, reaches the display and waits, in the same prefix at the same time" %
+                     (counter, what))
+    cpu_method = ("method: user plus system time of the Linux process of %s (all threads, /proc/<pid>/stat, 10 ms "
                   "ticks; Wine's GetProcessTimes gives nothing usable for another process) before and after %d s "
                   "of idling, with address checks every %s ms" % (what, IDLE_SECONDS, DEFAULT_CHECKS))
     return memory_line, memory_method, cpu_line, cpu_method
@@ -395,7 +412,8 @@ def service_footprint(yardstick):
         wait_for(lambda: any(r["path"] == "/pellarupdate.php" for r in records()), 60, "the service's first batch")
         SERVICE_LOG.wait_for_batch(0, "the replies to the service's first batch")
         windows_pid = int(probe("service-pid").stdout.strip())
-        return footprint_lines("the service", *idle_minute(windows_pid, "Pellar20.exe", yardstick))
+        return footprint_lines("the service", " with %d ticked rows" % ROWS,
+                               *idle_minute(windows_pid, "Pellar20.exe", yardstick))
     finally:
         remove_service()
 
@@ -409,13 +427,11 @@ def window_footprint(yardstick):
         # More batches of every row (as a second start asks for) until the console is full.
         while len(WINDOW_LOG.lines()) < 500:
             replies = WINDOW_LOG.replies()
-            probe("update-all")
+            probe("--desktop", DESKTOP, "update-all")
             WINDOW_LOG.wait_for_batch(replies, "the replies to a batch of the window program")
         rows = len(program.driver.rows(MAIN_WINDOW, {"cclass": "SysListView32"}))
-        windows_pid = int(probe("window-pid").stdout.strip())
-        lines = footprint_lines("the window program (%d log lines, %d list rows with the two headers)" %
-                                (len(WINDOW_LOG.lines()), rows), *idle_minute(windows_pid, "Pellar20.exe", yardstick))
-        return lines
+        state = " with %d log lines and %d list rows (the two headers among them)" % (len(WINDOW_LOG.lines()), rows)
+        return footprint_lines("the window program", state, *idle_minute(program.pid, "Pellar20.exe", yardstick))
     finally:
         program.stop()
 
@@ -497,7 +513,8 @@ def report_part():
     say("1. the service's reaction")
     figure("1. Reaction, service", lambda: (service_reaction(), REACTION_METHOD))
     say("2. the window program's reaction")
-    figure("2. Reaction, window program", lambda: (window_reaction(), REACTION_METHOD))
+    figure("2. Reaction, window program", lambda: (window_reaction(), REACTION_METHOD + "; the window program in a "
+                                                   "Wine desktop of its own, with a taskbar and a notification area"))
     figure("3. Console", stored_console_figure)
     footprint_figures()
     figure("4. Stripped size of Pellar20.exe", stripped_size)

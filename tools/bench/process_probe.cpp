@@ -1,12 +1,17 @@
-// Reads what the benchmark needs of another process of the same Wine prefix, and finds processes.
-// One command per run; its answer goes to standard output.
+// Reads what the benchmark needs of another process of the same Wine prefix, finds processes and
+// starts the window program. One command per run; its answer goes to standard output.
+// Usage: process_probe.exe [--desktop NAME] <command> [arguments]   (--desktop: the windows of a
+// Wine desktop of that name)
 //   usage <pid>          private=<bytes> pagefile=<bytes> workingset=<bytes> cpu=<100 ns units>
 //                        (GetProcessMemoryInfo and GetProcessTimes, kernel plus user time)
 //   service-pid          the process id of the client's running NT service
-//   window-pid           the process id of the running window program (its main window)
 //   update-all           asks the window program for a batch of its checked rows (WM_UPDATEALL)
 //   terminate-gui        asks the window program to end (WM_TERMINATEGUI) and waits until it has
 //   signal <event name>  sets a named event (ends the idle program)
+//   start <program> <answer file>
+//                        starts a program in its own folder and writes "shown <pid>" to the answer
+//                        file once the window program's main window shows, or "ended <exit code>"
+//                        when the program ends first (at most a minute; run it inside the desktop)
 // Exit status: 0 done, 1 not found or failed, 2 wrong use.
 #include <windows.h>
 
@@ -58,14 +63,6 @@ int ServicePid() {
     return kDone;
 }
 
-int WindowPid() {
-    HWND window = FindProgramWindow();
-    DWORD pid = 0;
-    if (!window || !GetWindowThreadProcessId(window, &pid)) return kFailed;
-    std::printf("%lu\n", static_cast<unsigned long>(pid));
-    return kDone;
-}
-
 int UpdateAll() {
     HWND window = FindProgramWindow();
     return window && PostMessageA(window, WM_UPDATEALL, 0, 0) ? kDone : kFailed;
@@ -81,6 +78,39 @@ int TerminateGui() {
     return WaitForSingleObject(process.Get(), 30000) == WAIT_OBJECT_0 ? kDone : kFailed;
 }
 
+bool WindowShows() {
+    HWND window = FindProgramWindow();
+    return window && IsWindowVisible(window);
+}
+
+int Start(const std::string& program, const char* answerFile) {
+    std::string folder = program.substr(0, program.find_last_of("\\/") + 1);
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &started))
+        return kFailed;
+    ui::UniqueKernelObject process(started.hProcess), thread(started.hThread);
+    std::string answer;
+    for (DWORD begun = GetTickCount(); answer.empty() && GetTickCount() - begun < 60000;) {
+        if (WaitForSingleObject(process.Get(), 20) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(process.Get(), &code);
+            answer = "ended " + std::to_string(code);
+        } else if (WindowShows()) {
+            answer = "shown " + std::to_string(started.dwProcessId);
+        }
+    }
+    if (answer.empty()) return kFailed;
+    FILE* f = std::fopen(answerFile, "w");
+    if (!f) return kFailed;
+    std::fprintf(f, "%s\n", answer.c_str());
+    std::fclose(f);
+    return kDone;
+}
+
 int Signal(const char* name) {
     ui::UniqueKernelObject event(OpenEventA(EVENT_MODIFY_STATE, FALSE, name));
     return event && SetEvent(event.Get()) ? kDone : kFailed;
@@ -89,13 +119,22 @@ int Signal(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--desktop") {
+        // Left open: this thread works on the desktop until the program ends.
+        HDESK desktop = OpenDesktopA(argv[2], 0, FALSE, GENERIC_ALL);
+        if (!desktop || !SetThreadDesktop(desktop)) return kFailed;
+        argc -= 2;
+        argv += 2;
+    }
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "usage" && argc == 3) return Usage(std::strtoul(argv[2], nullptr, 10));
     if (command == "service-pid" && argc == 2) return ServicePid();
-    if (command == "window-pid" && argc == 2) return WindowPid();
     if (command == "update-all" && argc == 2) return UpdateAll();
     if (command == "terminate-gui" && argc == 2) return TerminateGui();
     if (command == "signal" && argc == 3) return Signal(argv[2]);
-    std::fprintf(stderr, "usage: process_probe usage <pid> | service-pid | window-pid | update-all | terminate-gui | signal <event>\n");
+    if (command == "start" && argc == 4) return Start(argv[2], argv[3]);
+    std::fprintf(stderr,
+                 "usage: process_probe [--desktop NAME] usage <pid> | service-pid | update-all | "
+                 "terminate-gui | signal <event> | start <program> <answer file>\n");
     return kWrongUse;
 }
