@@ -455,13 +455,18 @@ def stripped_size():
 
 # -- the report --
 
+# What keeps a figure from being taken (a wait in vain, a helper that failed or hung, a window the
+# driver did not find) is printed in its place, and the next figure is taken.
+NOT_TAKEN = (NotMeasured, subprocess.SubprocessError, OSError, AssertionError)
+
+
 def figure(title, measure):
     """Prints a figure and its method, or why it was not measured."""
     try:
         result, method = measure()
         print("%s: %s" % (title, result))
         print("   " + method, flush=True)
-    except NotMeasured as e:
+    except NOT_TAKEN as e:
         print("%s: not measured: %s" % (title, e), flush=True)
 
 
@@ -471,7 +476,7 @@ def console_part():
     say("3. the console (some minutes)")
     try:
         result = {"figure": console_figure()}
-    except NotMeasured as e:
+    except NOT_TAKEN as e:
         result = {"not_measured": str(e)}
     with open(os.path.join(WORK, "console.json"), "w") as f:
         json.dump(result, f)
@@ -499,10 +504,10 @@ def footprint_figures():
                 memory, memory_method, cpu, cpu_method = measure(yardstick)
                 figure("4. Idle private memory, %s" % name, lambda: (memory, memory_method))
                 figure("4. Idle processor time, %s" % name, lambda: (cpu, cpu_method))
-            except NotMeasured as e:
+            except NOT_TAKEN as e:
                 print("4. Idle private memory, %s: not measured: %s" % (name, e))
                 print("4. Idle processor time, %s: not measured: %s" % (name, e), flush=True)
-    except NotMeasured as e:
+    except NOT_TAKEN as e:
         print("4. Idle memory and processor time: not measured: %s" % e, flush=True)
     finally:
         if yardstick:
