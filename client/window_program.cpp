@@ -1,5 +1,20 @@
-// The main window is not part of this build yet: that life ends at once, after the program body
-// has done its part.
+// The tray window program's life: the main window as the application's main form, and the
+// message loop until the program is told to end.
 #include "client/window_program.h"
 
-int RunWindowProgramLife() { return 0; }
+#include <memory>
+
+#include "client/main_window.h"
+#include "ui/application.h"
+
+int RunWindowProgramLife() {
+    ui::Application& application = ui::Application::Get();
+    auto window = std::make_unique<TPellar>();
+    // A start that ended the program (a retired version, a cancelled first run) shows nothing.
+    if (window->Started() && !application.Terminated()) {
+        window->Show();
+        application.Run();
+    }
+    window.reset();
+    return 0;
+}

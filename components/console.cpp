@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ui/cursors.h"
+#include "ui/designed.h"
 #include "ui/graphics.h"
 #include "ui/image_list.h"
 #include "ui/unique_handle.h"
@@ -104,7 +105,7 @@ void TLinkData::Assign(TLinkData& other) {
 
 // ---- life cycle ----
 
-TRellCustomConsole::TRellCustomConsole(const ui::ControlArgs& args) {
+TRellCustomConsole::TRellCustomConsole() {
     SetColor(ui::clWindow);
     layout_.FormatTimestamp = [this](double time) { return FormatTimestamp(time); };
     auto relayout = [this] {
@@ -115,11 +116,48 @@ TRellCustomConsole::TRellCustomConsole(const ui::ControlArgs& args) {
     links_.HoverFont().OnChange = relayout;
     preFont_.OnChange = relayout;
     blinkTimer_.OnTimer = [this](ui::Timer&) { BlinkTick(); };
+}
 
+TRellCustomConsole::TRellCustomConsole(const ui::ControlArgs& args) : TRellCustomConsole() { Create(args); }
+
+void TRellCustomConsole::MakeWindow(HWND parent, const ui::DesignedValues& design) {
+    Create(ui::RowArgs(parent, design, {185, 89}, false, 0));
+}
+
+void TRellCustomConsole::Create(const ui::ControlArgs& args) {
     ui::ControlArgs a = args;
     a.Style = (a.Style & ~WS_BORDER) | WS_VSCROLL;
     a.ExStyle = EdgeStyle(edge_);
     CreateHandle("TRellConsole", a);
+}
+
+void TRellCustomConsole::ApplyDesign(const ui::DesignedValues& design) {
+    ui::Control::ApplyDesign(design);
+    if (const auto* own = ui::KindDesign<ConsoleDesign>(design)) ApplyConsoleDesign(*own);
+}
+
+void TRellCustomConsole::ApplyConsoleDesign(const ConsoleDesign& d) {
+    if (d.ImageList) SetImageList(d.ImageList);
+    if (d.BlinkInterval) SetBlinkInterval(*d.BlinkInterval);
+    if (d.Options) SetOptions(*d.Options);
+    if (d.LeftMargin) SetLeftMargin(ui::Scaled(*d.LeftMargin));
+    if (d.RightMargin) SetRightMargin(ui::Scaled(*d.RightMargin));
+    if (d.Limit) SetLimit(*d.Limit);
+    if (d.LineSpacing) SetLineSpacing(ui::Scaled(*d.LineSpacing));
+    if (d.SmoothScrolling) scrolling_.SetSmoothScrolling(*d.SmoothScrolling);
+    if (d.MaxScrollSpeed) scrolling_.SetMaxScrollSpeed(*d.MaxScrollSpeed);
+    if (d.AccelerationRange) scrolling_.SetAccelerationRange(*d.AccelerationRange);
+    if (d.DecelerationRange) scrolling_.SetDecelerationRange(*d.DecelerationRange);
+    if (d.RemoveLinesWhileScrolledUp) scrolling_.SetRemoveLinesWhileScrolledUp(*d.RemoveLinesWhileScrolledUp);
+    if (d.Edge) SetEdge(*d.Edge);
+    if (d.TimestampVisible) SetTimestampVisible(*d.TimestampVisible);
+    if (d.TimestampFormat) SetTimestampFormat(*d.TimestampFormat);
+    if (d.IndentType) SetIndentType(*d.IndentType);
+    if (d.IndentAmount) SetIndentAmount(ui::Scaled(*d.IndentAmount));
+    if (d.TimestampEmptyLines) SetTimestampEmptyLines(*d.TimestampEmptyLines);
+    if (d.OnLink) OnLink = d.OnLink;
+    if (d.OnSelect) OnSelect = d.OnSelect;
+    if (d.OnTextAdded) OnTextAdded = d.OnTextAdded;
 }
 
 TRellCustomConsole::~TRellCustomConsole() {

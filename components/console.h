@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -72,12 +73,52 @@ private:
     ui::Font hoverFont_;
 };
 
+using TConsoleLinkEvent = std::function<void(TRellCustomConsole& sender, const std::string& name,
+                                              const std::string& params, const std::string& hint)>;
+using TConsoleSelectEvent = std::function<void(TRellCustomConsole& sender, const std::string& selectedText)>;
+using TConsoleTextAddedEvent = std::function<void(TRellCustomConsole& sender, int lineCount, bool scrolledUp)>;
+
+// What a form's row gives a console beside the common values, as its Kind:
+//   .Kind = ConsoleDesign{.ImageList = &ImageList1, .Limit = 500, .SmoothScrolling = true,
+//                         .OnLink = ui::Bind(this, &TPellar::ConsoleLink)}
+// Unset values keep the console's own. Margins, line spacing and indent are designed pixels,
+// scaled like the row's place.
+struct ConsoleDesign {
+    ui::ImageList* ImageList = nullptr;
+    std::optional<unsigned> BlinkInterval{};
+    std::optional<TConsoleOptions> Options{};
+    std::optional<int> LeftMargin{};
+    std::optional<int> RightMargin{};
+    std::optional<int> Limit{};
+    std::optional<int> LineSpacing{};
+    // The scrolling settings (TScrollingData).
+    std::optional<bool> SmoothScrolling{};
+    std::optional<int> MaxScrollSpeed{};
+    std::optional<int> AccelerationRange{};
+    std::optional<int> DecelerationRange{};
+    std::optional<bool> RemoveLinesWhileScrolledUp{};
+    std::optional<TEdgeType> Edge{};
+    std::optional<bool> TimestampVisible{};
+    std::optional<std::string> TimestampFormat{};
+    std::optional<TIndentType> IndentType{};
+    std::optional<int> IndentAmount{};
+    std::optional<bool> TimestampEmptyLines{};
+    TConsoleLinkEvent OnLink{};
+    TConsoleSelectEvent OnSelect{};
+    TConsoleTextAddedEvent OnTextAdded{};
+};
+
 class TRellCustomConsole : public ui::Control {
 public:
+    TRellCustomConsole();
     // The window drops WS_BORDER and always has a vertical scroll bar; args.ExStyle is replaced by
     // the edge's style.
     explicit TRellCustomConsole(const ui::ControlArgs& args);
     ~TRellCustomConsole() override;
+
+    void MakeWindow(HWND parent, const ui::DesignedValues& design) override;
+    // Takes a ConsoleDesign from the row's Kind.
+    void ApplyDesign(const ui::DesignedValues& design) override;
 
     // Appends a line (newest, or directly newer than `after`) and returns it.
     virtual TMessageNode* Add(const std::string& text, TMessageNode* after = nullptr, bool detectURLs = false);
@@ -144,13 +185,11 @@ public:
     static const char* PackageVersion() { return "1.07a"; }
 
     // A link was clicked (after the shell opened it, for an address the console opens itself).
-    std::function<void(TRellCustomConsole& sender, const std::string& name, const std::string& params,
-                       const std::string& hint)>
-        OnLink;
+    TConsoleLinkEvent OnLink;
     // A drag selected text; when set, nothing is copied to the clipboard.
-    std::function<void(TRellCustomConsole& sender, const std::string& selectedText)> OnSelect;
+    TConsoleSelectEvent OnSelect;
     // Lines were added: once per outermost EndUpdate that added any.
-    std::function<void(TRellCustomConsole& sender, int lineCount, bool scrolledUp)> OnTextAdded;
+    TConsoleTextAddedEvent OnTextAdded;
 
     std::vector<TMessageElement> ParseLine(const std::string& text, TMessageNode* line) const {
         return ::ParseLine(text, line, parseOptions_);
@@ -189,6 +228,8 @@ private:
 
     class Canvas;
 
+    void Create(const ui::ControlArgs& args);
+    void ApplyConsoleDesign(const ConsoleDesign& design);
     void SyncLayout();
     void Measuring(const std::function<void()>& measure);
     void Measure(TMessageNode& line);
@@ -246,4 +287,5 @@ private:
 class TRellConsole : public TRellCustomConsole {
 public:
     using TRellCustomConsole::TRellCustomConsole;
+    TRellConsole() = default;
 };

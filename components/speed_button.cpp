@@ -2,11 +2,13 @@
 
 #include <windowsx.h>
 
+#include <stdexcept>
 #include <utility>
 
 #include "components/text_utils.h"
 #include "components/window_utils.h"
 #include "ui/graphics.h"
+#include "ui/image.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 
@@ -73,10 +75,13 @@ ui::ShiftState ReleaseShift(WPARAM keys) {
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(HWND parent, int left, int top, int width, int height) {
+TSpeedButton::TSpeedButton() {
+    glyph_.OnChange = [this] { Invalidate(); };
+}
+
+TSpeedButton::TSpeedButton(HWND parent, int left, int top, int width, int height) : TSpeedButton() {
     // The parent's font, as a control that follows its parent's.
     if (ui::Control* owner = FromHandle(parent)) Font().Assign(owner->Font());
-    glyph_.OnChange = [this] { Invalidate(); };
     ui::ControlArgs args;
     args.Parent = parent;
     args.Left = left;
@@ -87,6 +92,23 @@ TSpeedButton::TSpeedButton(HWND parent, int left, int top, int width, int height
 }
 
 TSpeedButton::~TSpeedButton() { glyph_.OnChange = nullptr; }
+
+void TSpeedButton::MakeWindow(HWND parent, const ui::DesignedValues& design) {
+    CreateHandle("PellarSpeedButton", ui::RowArgs(parent, design, {25, 25}, false, 0));
+}
+
+void TSpeedButton::ApplyDesign(const ui::DesignedValues& design) {
+    Control::ApplyDesign(design);
+    if (design.Picture) {
+        ui::UniqueGdiObject glyph = ui::LoadPicture(design.Picture);
+        if (!glyph)
+            throw std::runtime_error("the glyph " + design.Picture.Describe() +
+                                     " is not among the program's resources");
+        SetGlyph(static_cast<HBITMAP>(glyph.Get()));
+    }
+    SetFlat(design.Flat);
+    SetTransparent(design.Transparent);
+}
 
 // --- properties --------------------------------------------------------------------------------
 

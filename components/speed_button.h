@@ -14,6 +14,7 @@
 #include "components/button_glyph.h"
 #include "components/speed_button_layout.h"
 #include "ui/control.h"
+#include "ui/designed.h"
 #include "ui/unique_handle.h"
 
 namespace ui {
@@ -24,8 +25,14 @@ class Timer;
 
 class TSpeedButton : public ui::Control {
 public:
+    TSpeedButton();
     explicit TSpeedButton(HWND parent, int left = 0, int top = 0, int width = 25, int height = 25);
     ~TSpeedButton() override;
+
+    void MakeWindow(HWND parent, const ui::DesignedValues& design) override;
+    // The row's Text is the caption, its Picture the glyph (a picture it names that cannot be
+    // loaded: std::runtime_error); Flat and Transparent as the row says.
+    void ApplyDesign(const ui::DesignedValues& design) override;
 
     // The window's text; the character after a single "&" is its accelerator.
     std::string Caption() const;
@@ -95,9 +102,6 @@ public:
     // A character typed for the dialog: the caption's accelerator clicks an enabled button.
     // True when it was handled.
     bool DialogChar(char key);
-
-    std::function<void(ui::Control& sender)> OnMouseEnter;
-    std::function<void(ui::Control& sender)> OnMouseLeave;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -28,6 +28,8 @@ TSplitter::TSplitter(HWND parent, int left, int top, int width, int height) {
     args.Width = width;
     args.Height = height;
     args.Style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+    // Tab and the "&" letters reach the controls the bar carries.
+    args.ExStyle = WS_EX_CONTROLPARENT;
     CreateHandle("PellarSplitter", args);
 }
 
@@ -35,11 +37,44 @@ TSplitter::~TSplitter() {
     if (dragging_) StopDrag(false, 0, 0);
 }
 
+void TSplitter::MakeWindow(HWND parent, const ui::DesignedValues& design) {
+    CreateHandle("PellarSplitter", ui::RowArgs(parent, design, {185, 3}, false, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
+}
+
+void TSplitter::ApplyDesign(const ui::DesignedValues& design) {
+    BevelOuter = design.BevelOuter;
+    loading_ = true;
+    try {
+        Control::ApplyDesign(design);
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
+    if (const auto* own = ui::KindDesign<SplitterDesign>(design)) {
+        if (own->TopLeftLimit) TopLeftLimit = ui::Scaled(*own->TopLeftLimit);
+        if (own->BottomRightLimit) BottomRightLimit = ui::Scaled(*own->BottomRightLimit);
+        if (own->OnPosChanging) OnPosChanging = own->OnPosChanging;
+        if (own->OnPosChanged) OnPosChanged = own->OnPosChanged;
+    }
+    Invalidate();
+}
+
+void TSplitter::Loaded(const ui::DesignedValues& design) {
+    if (const auto* own = ui::KindDesign<SplitterDesign>(design)) {
+        SetControlFirst(own->ControlFirst);
+        SetControlSecond(own->ControlSecond);
+    }
+    if (!first_ && !second_) SetControlFirst(FindNeighbour());
+    UpdateCursor();
+}
+
 void TSplitter::Paint(ui::Canvas& canvas) {
     RECT r = ClientRect();
     canvas.BrushColor = Color();
     canvas.FillRect(r);
     if (BevelOuter == Bevel::Raised) DrawEdge(canvas.Handle(), &r, BDR_RAISEDINNER, BF_RECT);
+    if (BevelOuter == Bevel::Lowered) DrawEdge(canvas.Handle(), &r, BDR_SUNKENOUTER, BF_RECT);
 }
 
 // --- neighbours --------------------------------------------------------------------------------
@@ -96,6 +131,7 @@ ui::Control* TSplitter::FindNeighbour() const {
 void TSplitter::SetAlign(Alignment align) {
     bool wasOnEdge = OnEdge(Align());
     Control::SetAlign(align);
+    if (loading_) return;
     if (!wasOnEdge) {
         Rect b = BoundsInParent(Handle());
         if (align == Alignment::Top || align == Alignment::Bottom) SetBounds(b.Left, b.Top, b.Width(), 3);

@@ -7,21 +7,46 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "components/splitter_drag.h"
 #include "ui/control.h"
+#include "ui/designed.h"
 
 namespace ui {
 class Canvas;
 }
 
+class TSplitter;
+
+// What a form's row gives a splitter beside the common values (BevelOuter, Align, ParentColor),
+// as its Kind: .Kind = SplitterDesign{.ControlFirst = &Panel3, .OnPosChanged = ...}. Unset limits
+// keep the splitter's own; they are designed pixels, scaled like the row's place.
+struct SplitterDesign {
+    ui::Control* ControlFirst = nullptr;
+    ui::Control* ControlSecond = nullptr;
+    std::optional<int> TopLeftLimit{};
+    std::optional<int> BottomRightLimit{};
+    std::function<void(TSplitter& sender, int x, int y, bool& allowChange)> OnPosChanging{};
+    std::function<void(TSplitter& sender)> OnPosChanged{};
+};
+
 class TSplitter : public ui::Control {
 public:
-    enum class Bevel { None, Raised };
+    // None, Raised, or Lowered.
+    using Bevel = ui::BevelCut;
     using MoveEvent = std::function<void(TSplitter& sender, int x, int y, bool& allowChange)>;
 
+    TSplitter() = default;
     explicit TSplitter(HWND parent, int left = 0, int top = 0, int width = 185, int height = 3);
     ~TSplitter() override;
+
+    void MakeWindow(HWND parent, const ui::DesignedValues& design) override;
+    // Read from a row, an alignment keeps the row's size; a SplitterDesign comes from its Kind.
+    void ApplyDesign(const ui::DesignedValues& design) override;
+    // The neighbours the row names, or else the one beyond an aligned bar's edge; the cursor
+    // follows.
+    void Loaded(const ui::DesignedValues& design) override;
 
     // The control resized by the drag; the second one is optional (see SplitterResizeMode).
     ui::Control* ControlFirst() const { return first_; }
@@ -30,7 +55,7 @@ public:
     void SetControlSecond(ui::Control* control);
 
     // A bar that was not yet on an edge gets 3 pixels across and, without controls, the control
-    // just beyond its edge as ControlFirst.
+    // just beyond its edge as ControlFirst (neither while read from a form's row: see Loaded).
     void SetAlign(Alignment align) override;
 
     // Least distance of the bar's top (left) edge from the parent's top (left), and of its bottom
@@ -84,4 +109,5 @@ private:
     std::unique_ptr<ui::Canvas> lineCanvas_;
     bool savedShowHint_ = true;
     HHOOK keyHook_ = nullptr;
+    bool loading_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/ascii_text.h"
 #include "base/stream.h"
 #include "engine/program_window.h"
 #include "engine/reply_table.h"
@@ -12,18 +11,6 @@
 #include "engine/update_query.h"
 #include "net/http_client.h"
 #include "ui/application.h"
-
-namespace {
-
-std::string LowerTrimmed(std::string text) {
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    text = text.substr(first, last - first);
-    return AsciiLowerCase(text);
-}
-
-}  // namespace
 
 HostUpdates::HostUpdates(TPellarGlobals& engine) : engine_(engine) {
     engine_.BatchClient = std::make_unique<THttpClient>();
@@ -49,8 +36,20 @@ bool HostUpdates::WaitForBatchClient() {
     FrontEnd& front = engine_.Front();
     ui::PollOptions options;
     options.Pump = [&] { front.ProcessMessages(); };
-    options.GiveUp = [&] { return front.Stopping() || retired_; };
-    return ui::PollWithMessages([&] { return !ClientBusy(*engine_.BatchClient); }, options) && !retired_;
+    options.GiveUp = [&] { return front.Stopping() || retired_ || runEnded_; };
+    return ui::PollWithMessages([&] { return !ClientBusy(*engine_.BatchClient); }, options) && !retired_ &&
+           !runEnded_;
+}
+
+void HostUpdates::EndRun() {
+    pendingItems_.clear();
+    runPending_ = false;
+    engine_.BatchItems.clear();
+    if (runActive_) runEnded_ = true;
+    if (engine_.BatchClient && ClientBusy(*engine_.BatchClient)) {
+        discardReply_ = true;
+        engine_.BatchClient->Abort();
+    }
 }
 
 void HostUpdates::UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule) {
@@ -64,8 +63,12 @@ void HostUpdates::UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule
     runActive_ = true;
     for (;;) {
         RunBatches(items, obeySchedule);
-        // The run lasts until its last reply has been handled.
-        if (!WaitForBatchClient() || !runPending_ || engine_.Front().Stopping()) break;
+        // The run lasts until its last reply has been handled, or until it was ended; a run asked
+        // for after that goes on from here.
+        bool waited = WaitForBatchClient();
+        bool ended = runEnded_;
+        runEnded_ = false;
+        if ((!waited && !ended) || !runPending_ || engine_.Front().Stopping()) break;
         items = std::move(pendingItems_);
         obeySchedule = pendingObeySchedule_;
         runPending_ = false;
@@ -137,12 +140,14 @@ bool HostUpdates::HandleBatchReply(std::vector<TUpdateItem*>& failedRows) {
     return failedRows.empty();
 }
 
-bool HostUpdates::OnceRequested() const {
-    const std::vector<std::string>& arguments = engine_.Arguments();
-    return !arguments.empty() && LowerTrimmed(arguments[0]) == "-once";
-}
-
 void HostUpdates::BatchClientRequestDone(THttpClient& sender, THttpRequest, uint16_t error) {
+    if (discardReply_) {
+        discardReply_ = false;
+        sender.ReceiveStream = nullptr;
+        batchStream_.reset();
+        engine_.Front().RequestFinished();
+        return;
+    }
     int failure = error;
     std::vector<TUpdateItem*> failedRows = engine_.BatchItems;
     if (failure == 0 && sender.StatusCode() != 200) failure = 1;
@@ -151,7 +156,7 @@ void HostUpdates::BatchClientRequestDone(THttpClient& sender, THttpRequest, uint
         if (HandleBatchReply(failedRows)) {
             if (engine_.LastBatch) {
                 engine_.RunTasks();
-                if (OnceRequested()) engine_.Front().ExitProgram();
+                if (engine_.OnceRequested()) engine_.Front().ExitProgram();
             }
         } else if (!retired_) {
             failure = 1;

@@ -27,6 +27,11 @@ public:
     void UpdateHosts(std::vector<TUpdateItem*> items, bool obeySchedule);
     // A run is active: from its start until its last reply has been handled.
     bool Running() const { return runActive_; }
+    // Ends the active run at once, for a front end that is about to free the rows it was given:
+    // the rows are let go, a batch in flight is aborted and its reply is not judged, and a run
+    // that waited for this one is dropped. A run asked for afterwards starts as soon as the ended
+    // one has unwound.
+    void EndRun();
     void BatchClientRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error);
     // The server retired this version: the box, the marker, the service removed, the program ended.
     void Retire(THttpClient& client);
@@ -42,7 +47,6 @@ private:
     bool HandleBatchReply(std::vector<TUpdateItem*>& failedRows);
     void FailBatch(const std::vector<TUpdateItem*>& rows, int error);
     TUpdateItem* FindReplyRow(const std::string& name);
-    bool OnceRequested() const;
 
     TPellarGlobals& engine_;
     std::unique_ptr<MemoryStream> batchStream_;
@@ -50,6 +54,10 @@ private:
     bool retired_ = false;
     bool runActive_ = false;
     bool runPending_ = false;
+    // Set by EndRun until the ended run has unwound; its loops give up at their next look.
+    bool runEnded_ = false;
+    // The reply of an aborted batch is released unread.
+    bool discardReply_ = false;
     std::vector<TUpdateItem*> pendingItems_;
     bool pendingObeySchedule_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/ascii_text.h"
 #include "base/markup_text.h"
 #include "engine/program_window.h"
 #include "engine/schedule.h"
@@ -128,6 +129,15 @@ std::string TPellarGlobals::UpdateRequest(const std::string& query) {
         if (adapter < static_cast<int>(addresses.size())) url += "&ip=" + addresses[adapter];
     }
     return Settings().ScrambleRequest(url);
+}
+
+bool TPellarGlobals::OnceRequested() const {
+    if (arguments_.empty()) return false;
+    std::string first = arguments_[0];
+    size_t begin = 0, end = first.size();
+    while (begin < end && static_cast<unsigned char>(first[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(first[end - 1]) <= ' ') --end;
+    return AsciiLowerCase(first.substr(begin, end - begin)) == "-once";
 }
 
 void TPellarGlobals::RunTasks() { ::RunTasks(CurrentIP, Front().RunsEveryTask()); }

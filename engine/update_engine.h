@@ -91,6 +91,8 @@ public:
         hostUpdates_.UpdateHosts(std::move(items), obeySchedule);
     }
     bool UpdateRunning() const { return hostUpdates_.Running(); }
+    // Ends the active batch run before the front end frees the rows it holds (see HostUpdates).
+    void EndUpdates() { hostUpdates_.EndRun(); }
     void BatchClientRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error) {
         hostUpdates_.BatchClientRequestDone(sender, requestType, error);
     }
@@ -143,6 +145,9 @@ public:
     // arguments after the program name.
     const std::string& ProgramFolder() const { return programFolder_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
+    // The window program was started with "-once" (first argument, any case, blanks around it):
+    // it ends after the round of updates that its start makes.
+    bool OnceRequested() const;
     const std::string& UserName() const { return userName_; }
 
 private:

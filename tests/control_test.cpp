@@ -350,19 +350,36 @@ TEST_F(ControlTest, MouseEnterAndLeaveFollowThePointer) {
     std::vector<std::string> seen;
     probe->OnMouseEnter = [&](ui::Control&) { seen.push_back("enter"); };
     probe->OnMouseLeave = [&](ui::Control&) { seen.push_back("leave"); };
-    // The pointer goes on moving, as a hand on the mouse does, until the control has seen it.
+    // The pointer goes on moving, as a hand on the mouse does, until the control has seen it;
+    // each move waits until the one before it has arrived, so no late move of one stretch
+    // lands in the next.
+    POINT last{-1, -1};
+    auto arrived = [&] {
+        POINT at;
+        GetCursorPos(&at);
+        return last.x < 0 || (at.x == last.x && at.y == last.y);
+    };
     auto moveUntil = [&](HWND hwnd, int x, size_t count) {
         int step = 0;
-        return PumpUntil([&] {
+        bool done = PumpUntil([&] {
             if (seen.size() >= count) return true;
-            test_support::MoveMouse(hwnd, x + step++ % 5, 10);
+            if (arrived()) {
+                last = test_support::OnScreen(hwnd, x + step++ % 5, 10);
+                SetCursorPos(last.x, last.y);
+            }
             return false;
         });
+        return done && PumpUntil(arrived);
     };
     test_support::MoveMouse(form.Handle(), 250, 150);
     EXPECT_TRUE(moveUntil(probe->Handle(), 10, 1));
     EXPECT_TRUE(moveUntil(form.Handle(), 250, 2));
-    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
+    // A move that the system delivers late may take the control in and out once more; what
+    // counts is that enter and leave alternate and the pointer is reported out at the end.
+    ASSERT_GE(seen.size(), 2u);
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], i % 2 == 0 ? "enter" : "leave") << i;
+    EXPECT_TRUE(PumpUntil([&] { return seen.size() % 2 == 0; })) << testing::PrintToString(seen);
+    EXPECT_EQ(seen.back(), "leave");
 }
 
 TEST_F(ControlTest, KeyHandlersCanDiscardKeys) {

@@ -521,6 +521,42 @@ TEST_F(EngineUpdates, ARunAskedForWhileTheLastReplyIsOnItsWayFollowsIt) {
     EXPECT_TRUE(front_->Retry.Enabled()) << "a's failure is retried";
 }
 
+// A front end that rebuilds its rows ends the run first: the rows are let go, the batch in flight
+// is aborted and its reply not judged, and a run asked for afterwards goes on with the new rows.
+TEST_F(EngineUpdates, AnEndedRunLetsGoOfItsRowsAndTheNextRunGoesOn) {
+    StartEngine();
+    const std::string head = UpdateQueryHead("127.0.0.1", kEscapedUser, "pa%26ss%25");
+    size_t length = 1;
+    while (RowFitsBatch(head, std::string(length + 1, 'a'))) ++length;
+    AddItem(std::string(length, 'a'));
+    AddItem("b");
+    Configure({"#,b|#,c|", "{}", R"({"/pellarupdate.php": {"delay": 1}})"});
+    TUpdateItem* c = nullptr;
+    ui::Timer rebuild(20, true);
+    rebuild.OnTimer = [&](ui::Timer& timer) {
+        if (UpdateEngine->BatchClient->State() == hcsIdle) return;  // b's batch is not out yet
+        timer.SetEnabled(false);
+        UpdateEngine->EndUpdates();
+        EXPECT_TRUE(UpdateEngine->BatchItems.empty());
+        front_->Items.clear();
+        items_.clear();
+        c = &AddItem("c");
+        UpdateEngine->UpdateHosts({c}, true);
+    };
+    UpdateEngine->UpdateHosts(AllItems(), true);
+    ASSERT_TRUE(PumpUntil([&] { return c && !UpdateEngine->UpdateRunning() && BatchIdle(); }, 20000));
+    std::vector<ServerRequest> updates = Updates();
+    ASSERT_EQ(updates.size(), 2u) << "a's batch is never sent";
+    EXPECT_EQ(updates[0].Field("query"), Query("&h[]=b"));
+    EXPECT_EQ(updates[1].Field("query"), Query("&h[]=c"));
+    EXPECT_FALSE(front_->Logged("<img index=3> b: DNS update successful."));
+    EXPECT_FALSE(front_->Logged("<img index=2> Updating checked: Server unavailable, will retry in 60 seconds."));
+    EXPECT_TRUE(front_->Logged("<img index=3> c: DNS update successful."));
+    EXPECT_EQ(Icon(*c), 3);
+    EXPECT_FALSE(front_->Retry.Enabled());
+    EXPECT_EQ(front_->RequestsFinished, front_->RequestsStarted);
+}
+
 TEST_F(EngineUpdates, DialUpGuardRenamesAroundTheStartAndRestoresTheKey) {
     TPellarGlobals& engine = StartEngine();
     const std::string internet = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";

@@ -31,4 +31,11 @@ if(NOT PELLAR_NATIVE)
                      $<TARGET_FILE:pictures_demo> ${CMAKE_BINARY_DIR}/pictures_demo.png
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_tests_properties(pictures_demo_screenshot PROPERTIES TIMEOUT 60 RESOURCE_LOCK wineprefix)
+
+    # A form made from its table alone with one control of every kind, using the programs'
+    # pictures; the wrapper leaves form_rows.png in the tests' working folder to be looked at.
+    pellar_add_test(form_rows_test SERIAL
+        SOURCES form_rows_test.cpp ${pictures}
+        LIBS pellar_components
+        WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
 endif()

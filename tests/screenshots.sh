@@ -3,6 +3,8 @@
 # "<name>.want" into the folder PELLAR_SHOTS, holding the part of the screen as an X geometry
 # (WxH+X+Y); the script writes "<name>.png" beside it and removes the request.
 # Usage (as a test's wrapper): screenshots.sh <wine-run.sh> <build folder> <test program> [arguments]
+# With PELLAR_DESKTOP set, the test runs inside a Wine desktop of its own (desktop_run.sh), which
+# fills the X screen: its windows have frames and their places on it are the X screen's.
 set -u
 run=$1 build=$2
 source "$(dirname "$run")/wine-env.sh" "$build"
@@ -11,7 +13,11 @@ here=$(pwd)
 export PELLAR_SHOTS=$here
 rm -f "$here"/*.want
 
-"$@" &
+if [ -n "${PELLAR_DESKTOP:-}" ]; then
+    "$(dirname "$0")/desktop_run.sh" "$@" &
+else
+    "$@" &
+fi
 program=$!
 
 serve() {

@@ -4,84 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "pump.h"
+#include "browser_recorder.h"
 #include "ui/registry.h"
 
 namespace {
 
-const char kClass[] = "PellarTestPage";
-
-std::string Beside(const char* name) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof(path));
-    std::string dir(path);
-    return dir.substr(0, dir.find_last_of('\\') + 1) + name;
-}
-
-struct Record {
-    int show = 0;
-    std::string commandLine;
-    std::vector<std::string> args;
-};
-
-// Points ".htm" at our own class for the length of a test and puts back what was there.
-class BrowserFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ui::Registry reg(HKEY_CLASSES_ROOT);
-        hadClass_ = reg.OpenKeyReadOnly(".htm");
-        if (hadClass_) oldClass_ = reg.ReadString("");
-        record_ = Beside("url_record.txt");
-        DeleteFileA(record_.c_str());
-        SetEnvironmentVariableA("PELLAR_URL_RECORD", record_.c_str());
-        SetHtmClass(kClass);
-    }
-    void TearDown() override {
-        ui::Registry reg(HKEY_CLASSES_ROOT);
-        reg.DeleteKey(kClass);
-        if (hadClass_)
-            SetHtmClass(oldClass_);
-        else
-            reg.DeleteKey(".htm");
-        DeleteFileA(record_.c_str());
-    }
-
-    static void SetHtmClass(const std::string& name) {
-        ui::Registry reg(HKEY_CLASSES_ROOT);
-        ASSERT_TRUE(reg.OpenKey(".htm", true));
-        reg.WriteString("", name);
-    }
-    static void SetOpenCommand(const std::string& command) {
-        ui::Registry reg(HKEY_CLASSES_ROOT);
-        ASSERT_TRUE(reg.OpenKey(std::string(kClass) + "\\shell\\open\\command", true));
-        reg.WriteString("", command);
-    }
-    static std::string Recorder() { return "\"" + Beside("url_recorder.exe") + "\""; }
-
-    // Waits for the recorder's file (it appears whole); false when none comes.
-    bool WaitForRecord(Record& record) {
-        std::ifstream in;
-        if (!test_support::PumpUntil([&] {
-                in.open(record_);
-                return in.is_open();
-            }))
-            return false;
-        std::string line;
-        std::getline(in, line);
-        record.show = std::stoi(line);
-        std::getline(in, record.commandLine);
-        while (std::getline(in, line)) record.args.push_back(line);
-        return true;
-    }
-
-    std::string record_;
-    bool hadClass_ = false;
-    std::string oldClass_;
-};
+// Every test starts with ".htm" on a class of its own that has no open command yet, and no record.
+class BrowserFixture : public ::testing::Test, protected test_support::BrowserRecorder {};
 
 TEST_F(BrowserFixture, TheBrowserGetsTheAddressAsOneArgument) {
     const struct {
@@ -96,7 +27,7 @@ TEST_F(BrowserFixture, TheBrowserGetsTheAddressAsOneArgument) {
     };
     SetOpenCommand(Recorder() + " \"%1\"");
     for (const auto& c : cases) {
-        DeleteFileA(record_.c_str());
+        Forget();
         TLumeUrl launcher;
         launcher.Url = c.url;
         launcher.Execute();
@@ -117,7 +48,7 @@ TEST_F(BrowserFixture, TheCommandIsCutAtThePlaceholder) {
         {Recorder() + " -nohome", Recorder() + " -nohome http://127.0.0.1/", {"-nohome", "http://127.0.0.1/"}},
     };
     for (const auto& c : cases) {
-        DeleteFileA(record_.c_str());
+        Forget();
         SetOpenCommand(c.command);
         TLumeUrl launcher;
         launcher.Url = "http://127.0.0.1/";
@@ -136,7 +67,7 @@ TEST_F(BrowserFixture, TheShowCommandReachesTheBrowser) {
         int value;
     } cases[] = {{TUrlShowCmd::ssShowDefault, 10}, {TUrlShowCmd::ssShowMinNoActivate, 7}, {TUrlShowCmd::ssShowNormal, 1}};
     for (const auto& c : cases) {
-        DeleteFileA(record_.c_str());
+        Forget();
         TLumeUrl launcher;
         EXPECT_EQ(launcher.UrlShowCommand, TUrlShowCmd::ssShowDefault);
         launcher.UrlShowCommand = c.show;

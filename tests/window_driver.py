@@ -79,14 +79,24 @@ class Driver:
     def controls(self, window):
         return self.output("controls", window).splitlines()
 
-    def wait_window(self, window, timeout_ms=20000):
-        return self.run("wait-window", window, None, timeout_ms=timeout_ms).stdout.strip()
+    def wait_window(self, window, timeout_ms=20000, hidden=False):
+        """Waits until the window shows (with hidden: until it exists, shown or not)."""
+        return self.run("wait-window", self._hidden(window, hidden), None, timeout_ms=timeout_ms).stdout.strip()
 
-    def wait_gone(self, window, timeout_ms=20000):
-        self.run("wait-gone", window, None, timeout_ms=timeout_ms)
+    def wait_gone(self, window, timeout_ms=20000, hidden=False):
+        """Waits until no such window shows (with hidden: until none exists at all)."""
+        self.run("wait-gone", self._hidden(window, hidden), None, timeout_ms=timeout_ms)
 
-    def exists(self, window):
-        return self.run("wait-window", window, None, timeout_ms=0, check=False).returncode == 0
+    def wait_painted(self, window, timeout_ms=20000):
+        """Waits until the window (with everything in it) has painted, before a screenshot."""
+        self.run("wait-painted", window, None, timeout_ms=timeout_ms)
+
+    def exists(self, window, hidden=False):
+        return self.run("wait-window", self._hidden(window, hidden), None, timeout_ms=0, check=False).returncode == 0
+
+    @staticmethod
+    def _hidden(window, hidden):
+        return dict(window, hidden="yes") if hidden else window
 
     def wait_until(self, condition, what, timeout=20.0):
         """Looks at condition() until it holds; fails when it has not held for `timeout` seconds."""
@@ -116,6 +126,14 @@ class Driver:
             rows.append((checked == "1", text))
         return rows
 
+    def images(self, window, control):
+        """The list view's rows' picture numbers (-1: none)."""
+        return [int(line) for line in self.output("images", window, control).splitlines()]
+
+    def style(self, window, control=None):
+        """The window's style and extended style."""
+        return {k: int(v, 16) for k, v in re.findall(r"(\w+)=0x([0-9a-f]+)", self.output("style", window, control))}
+
     def menu(self):
         """The popup menu on the screen as (enabled, text); a separator is "-"."""
         entries = []
@@ -125,14 +143,22 @@ class Driver:
         return entries
 
     # Acting.
-    def click(self, window, control=None, mouse=False):
-        self.run("click-mouse" if mouse else "click", window, control)
+    def click(self, window, control=None, mouse=False, at=None):
+        """A click: BM_CLICK, or with the mouse at the middle (or at the offset `at`, (x, y) from
+        the control's top-left corner)."""
+        self.run("click-mouse" if mouse else "click", window, self._at(control, at))
 
-    def right_click(self, window, control=None):
-        self.run("right-click", window, control)
+    def right_click(self, window, control=None, at=None):
+        self.run("right-click", window, self._at(control, at))
 
-    def hover(self, window, control=None):
-        self.run("hover", window, control)
+    def hover(self, window, control=None, at=None):
+        self.run("hover", window, self._at(control, at))
+
+    @staticmethod
+    def _at(control, at):
+        if at is None:
+            return control
+        return dict(control or {}, x=at[0], y=at[1])
 
     def set_text(self, window, control, text):
         self.run("set-text", window, control, text)
@@ -151,6 +177,19 @@ class Driver:
 
     def close(self, window):
         self.run("close", window)
+
+    def send(self, window, message, wparam=0, lparam=0, timeout_ms=None):
+        """Sends a message to the window (shown or hidden) and returns the answer."""
+        return int(self.run("send", window, None, str(message), str(wparam), str(lparam),
+                            timeout_ms=timeout_ms).stdout.strip())
+
+    def post(self, window, message, wparam=0, lparam=0):
+        self.run("post", window, None, str(message), str(wparam), str(lparam))
+
+    def tray(self, window, click):
+        """A "left", "right" or "double" click on the window's program's tray icon, as the shell
+        reports it to the program."""
+        self.run("tray", window, None, click)
 
 
 class WineDesktop:
@@ -197,8 +236,11 @@ class WineDesktop:
                     return int(m.group(3)), int(m.group(4))
         return 0, 0
 
-    def screenshot(self, path, window=None, control=None):
-        """Writes a PNG of the screen, or of the window's (or control's) rectangle on it."""
+    def screenshot(self, path, window=None, control=None, painted=()):
+        """Writes a PNG of the screen, or of the window's (or control's) rectangle on it, once the
+        window and the `painted` windows have painted."""
+        for shown in ([window] if window else []) + list(painted):
+            self.driver().wait_painted(shown)
         args = ["import", "-window", "root"]
         if window:
             left, top, right, bottom = self.driver().rect(window, control)

@@ -4,13 +4,16 @@
 #   folder's config.json (created with the defaults when missing), requests.jsonl as its record
 #   and a port file, and waits until it listens. Sets server_pid and server_port; returns 1, with
 #   server_pid empty, when the server could not start.
-#   The client's fixed port is one per machine: a second build folder's tests (or the demonstration)
-#   wait for it under a lock held as long as the calling shell lives, instead of failing to listen.
+#   The client's fixed port is one per network namespace: a second build folder's tests (or the
+#   demonstration) in the same namespace wait for it under a lock held as long as the calling shell
+#   lives, instead of failing to listen.
 start_update_server() {
     local folder=$1 port=$2
     shift 2
     if [ "$port" = 8245 ] && [ -z "${pellar_port_lock_fd:-}" ]; then
-        exec {pellar_port_lock_fd}>"${TMPDIR:-/tmp}/pellar-port-8245.lock"
+        local namespace
+        namespace=$(readlink /proc/self/ns/net 2>/dev/null | tr -cd '0-9')
+        exec {pellar_port_lock_fd}>"${TMPDIR:-/tmp}/pellar-port-8245${namespace:+-net$namespace}.lock"
         flock -w 1800 "$pellar_port_lock_fd" || { echo "update_server_start: port 8245 stays taken" >&2; return 1; }
     fi
     rm -f "$folder/port"

@@ -1,5 +1,5 @@
 #pragma once
-// The framework's colour values, Windows-free. A colour is 0x00BBGGRR for a fixed colour, or a
+// Colour values, Windows-free. A colour is 0x00BBGGRR for a fixed colour, or a
 // value with its top byte set that names a system colour by its index (resolved only when
 // painting, so it follows the user's scheme). clNone and clDefault are markers, not colours.
 #include <cstdint>
@@ -76,7 +76,7 @@ constexpr int SystemColorIndex(Color c) { return c & 0xFF; }
 
 // A colour identifier ("clGreen", any case) to its value.
 std::optional<Color> IdentToColor(std::string_view ident);
-// The framework's name-or-number conversion: an identifier, or an integer in decimal or, after
+// A colour name or number, as log mark-up and settings write it: an identifier, or an integer in decimal or, after
 // "$" (or "0x"), hexadecimal in blue-green-red order. Nothing when it is neither.
 std::optional<Color> StringToColor(std::string_view text);
 

@@ -8,9 +8,27 @@ namespace ui {
 
 ComboBox::ComboBox(const ControlArgs& args, ComboBoxStyle style) : style_(style) {
     ControlArgs own = args;
-    own.Style |= WS_VSCROLL | WS_TABSTOP | CBS_AUTOHSCROLL |
-                 (style == ComboBoxStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+    own.Style |= WS_TABSTOP;
+    Create(own);
+}
+
+void ComboBox::MakeWindow(HWND parent, const DesignedValues& design) {
+    style_ = design.ComboStyle;
+    Create(RowArgs(parent, design, {145, 21}, true, 0));
+}
+
+void ComboBox::Create(const ControlArgs& args) {
+    ControlArgs own = args;
+    own.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
+    own.Style |= style_ == ComboBoxStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
     CreateSystemHandle("COMBOBOX", own);
+    FitDropDownHeight();
+}
+
+void ComboBox::ApplyDesign(const DesignedValues& design) {
+    Control::ApplyDesign(design);
+    for (const std::string& item : design.Items) AddItem(item);
+    // Placing the window set the height of the dropped list too.
     FitDropDownHeight();
 }
 

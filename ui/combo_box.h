@@ -7,13 +7,13 @@
 #include <string>
 
 #include "ui/control.h"
+#include "ui/designed.h"
 
 namespace ui {
 
-enum class ComboBoxStyle { DropDown, DropDownList };
-
 class ComboBox : public Control {
 public:
+    ComboBox() = default;
     // The height in the arguments is the closed box's; the box keeps room below it for a list
     // of kDropDownCount items.
     explicit ComboBox(const ControlArgs& args, ComboBoxStyle style = ComboBoxStyle::DropDownList);
@@ -32,16 +32,21 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
 
+    // The row's height is the closed box's, as in the arguments.
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
+    void ApplyDesign(const DesignedValues& design) override;
+
 protected:
     void CommandNotify(WORD code) override;
     void FontChanged() override;
 
 private:
+    void Create(const ControlArgs& args);
     void FitDropDownHeight();
     void SelectionChanged();
     std::string WindowText() const;
 
-    ComboBoxStyle style_;
+    ComboBoxStyle style_ = ComboBoxStyle::DropDownList;
     bool settingText_ = false;
     int knownIndex_ = -1;  // the selection the last change showed, or that code set
 };

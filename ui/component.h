@@ -1,5 +1,5 @@
 #pragma once
-// The framework's free notification between objects that refer to each other without owning:
+// Free notification between objects that refer to each other without owning:
 // a component tells every component that asked for it when it is destroyed, so none of them
 // keeps a dangling reference (a console and its image list, a tray icon and its menu).
 #include <vector>

@@ -166,6 +166,7 @@ void Control::ApplyDesign(const DesignedValues& design) {
     if (!design.Text.empty() && Text() != design.Text) SetText(design.Text);
     if (!design.Hint.empty()) SetHint(design.Hint);
     SetAnchors(design.Anchors);
+    if (design.Align != Alignment::None) SetAlign(design.Align);
     if (!design.Enabled) SetEnabled(false);
     if (!design.Visible) SetVisible(false);
     if (design.TabStop) SetTabStop(*design.TabStop);
@@ -180,6 +181,27 @@ void Control::ApplyDesign(const DesignedValues& design) {
     if (!(font == font_.Data())) font_.Assign(font);
     if (design.Cursor) SetCursor(design.Cursor);
     if (design.PopupMenu) SetPopupMenu(design.PopupMenu);
+}
+
+void Control::TakeEvents(const DesignedEvents& e) {
+    auto take = [](auto& target, const auto& handler) {
+        if (handler) target = handler;
+    };
+    take(OnClick, e.OnClick);
+    take(OnDblClick, e.OnDblClick);
+    take(OnChange, e.OnChange);
+    take(OnEnter, e.OnEnter);
+    take(OnExit, e.OnExit);
+    take(OnKeyPress, e.OnKeyPress);
+    take(OnKeyDown, e.OnKeyDown);
+    take(OnKeyUp, e.OnKeyUp);
+    take(OnMouseDown, e.OnMouseDown);
+    take(OnMouseMove, e.OnMouseMove);
+    take(OnMouseUp, e.OnMouseUp);
+    take(OnMouseEnter, e.OnMouseEnter);
+    take(OnMouseLeave, e.OnMouseLeave);
+    take(OnResize, e.OnResize);
+    take(OnMouseWheel, e.OnMouseWheel);
 }
 
 void Control::Created() {
@@ -432,7 +454,11 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!mouseInside_) {
             RECT r = ClientRect();
             POINT pt{x, y};
-            if (PtInRect(&r, pt)) {
+            // A move the system delivers late, after the pointer went on to another window, is
+            // no entry: the leave notice for it would never come.
+            POINT cursor;
+            GetCursorPos(&cursor);
+            if (PtInRect(&r, pt) && WindowFromPoint(cursor) == hwnd_) {
                 mouseInside_ = true;
                 MouseEnter();
             }
@@ -806,7 +832,7 @@ void Control::SetColor(ui::Color color) {
 void Control::SetColorFromParent(ui::Color color) {
     if (color == color_) return;
     color_ = color;
-    Repaint();
+    ColorChanged();
     for (HWND child = hwnd_ ? GetWindow(hwnd_, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
         if (Control* control = FromHandle(child); control && control->parentColor_) control->SetColorFromParent(color_);
 }

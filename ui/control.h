@@ -21,6 +21,7 @@
 namespace ui {
 
 class Canvas;
+struct DesignedEvents;
 struct DesignedValues;
 class FontHandle;
 class HintTip;
@@ -182,11 +183,15 @@ public:
     static void AfterHandlers(std::function<void()> action);
 
     // For the form builder: makes the window of a control that a table row creates, as a child
-    // of `parent`, from designed values already scaled; then sets what the row says. A kind of
-    // control that rows can create overrides MakeWindow; ApplyDesign overrides call this one
-    // first and then take the fields of their own kind.
+    // of `parent`, from designed values already scaled; then sets what the row says and takes
+    // its handlers. A kind of control that rows can create overrides MakeWindow; ApplyDesign and
+    // TakeEvents overrides call these ones first and then take the fields of their own kind.
     virtual void MakeWindow(HWND parent, const DesignedValues& design);
     virtual void ApplyDesign(const DesignedValues& design);
+    virtual void TakeEvents(const DesignedEvents& events);
+    // Once every row of the table has its window: takes up the controls the row names (an
+    // up-down's edit, a splitter's neighbour) and finishes what waited for them.
+    virtual void Loaded(const DesignedValues& design) { (void)design; }
 
 protected:
     Control();
@@ -217,6 +222,8 @@ protected:
     virtual void MouseLeave();
     virtual void Resize();
     virtual void FontChanged() { Repaint(); }
+    // The background colour changed (set, or followed from the parent).
+    virtual void ColorChanged() { Repaint(); }
     virtual void TextChanged() {}
     virtual void EnabledChanged() { Invalidate(); }
     // A control of this window's tree (this one included) got the keyboard focus.

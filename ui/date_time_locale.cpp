@@ -19,7 +19,7 @@ FormatSettings ReadLocale() {
         s.ShortMonthNames[i] = LocaleText(LOCALE_SABBREVMONTHNAME1 + i, s.ShortMonthNames[i]);
         s.LongMonthNames[i] = LocaleText(LOCALE_SMONTHNAME1 + i, s.LongMonthNames[i]);
     }
-    // The locale counts from Monday, the framework from Sunday.
+    // The locale counts from Monday, our day names from Sunday.
     for (int i = 0; i < 7; ++i) {
         int locale = (i + 6) % 7;
         s.ShortDayNames[i] = LocaleText(LOCALE_SABBREVDAYNAME1 + locale, s.ShortDayNames[i]);
@@ -33,7 +33,7 @@ FormatSettings ReadLocale() {
     s.LongDateFormat = LocaleText(LOCALE_SLONGDATE, s.LongDateFormat);
     s.TimeAMString = LocaleText(LOCALE_S1159, s.TimeAMString);
     s.TimePMString = LocaleText(LOCALE_S2359, s.TimePMString);
-    // The time formats the way the framework builds them from the locale's clock settings.
+    // The time formats, built from the locale's clock settings (leading zero, 12 or 24 hours).
     std::string hour = LocaleText(LOCALE_ITLZERO, "0") == "1" ? "hh" : "h";
     std::string marker = LocaleText(LOCALE_ITIME, "0") == "0" ? " AMPM" : "";
     s.ShortTimeFormat = hour + ":mm" + marker;

@@ -8,6 +8,21 @@ int ScaleDesigned(int value, int pixelsPerInch) { return MulDiv(value, pixelsPer
 
 int Scaled(int value) { return ScaleDesigned(value, ScreenPixelsPerInch()); }
 
+DesignedValues ScaledDesign(const DesignedValues& design) {
+    DesignedValues scaled = design;
+    auto scale = [](int& value) {
+        if (value != DesignedValues::kUnset) value = Scaled(value);
+    };
+    scale(scaled.Left);
+    scale(scaled.Top);
+    scale(scaled.Width);
+    scale(scaled.Height);
+    for (ListColumn& column : scaled.Columns) scale(column.Width);
+    scale(scaled.DefaultColWidth);
+    scale(scaled.DefaultRowHeight);
+    return scaled;
+}
+
 ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize, bool tabStop, DWORD style,
                     DWORD exStyle) {
     ControlArgs args;

@@ -3,10 +3,17 @@
 // ui/form.h for the table itself). One aggregate for every kind of control; each kind takes the
 // fields that mean something to it and leaves the others. Written with designated initialisers,
 // which must keep the order of the fields below:
-//   Left, Top, Width, Height, Text, Hint, Anchors, Enabled, Visible, TabStop, Tag, Default,
+//   Left, Top, Width, Height, Text, Hint, Anchors, Align, Enabled, Visible, TabStop, Tag, Default,
 //   Cancel, ModalResult, Checked, PasswordChar, MaxLength, ReadOnly, NumbersOnly, ScrollBars,
 //   Color, ParentColor, FontName, FontSize, FontColor, FontStyle, Transparent, AutoSize,
-//   WordWrap, Alignment, ShowAccelChar, Link, Cursor, PopupMenu, BevelOuter, Shape, Style.
+//   WordWrap, Alignment, ShowAccelChar, Link, Cursor, PopupMenu, BevelOuter, Shape, Style,
+//   Picture, Center, Flat, Columns, CheckBoxes, ShowColumnHeaders, ColumnClick, RowSelect,
+//   HideSelection, MultiSelect, SmallImages, ComboStyle, Items, Min, Max, Position, Frequency,
+//   Associate, TabVisible, ColCount, RowCount, FixedCols, FixedRows, DefaultColWidth,
+//   DefaultRowHeight, Kind.
+// A value that is a list is a braced list in the row: .Columns = {{.Caption = "Name", .Width = 100}},
+// .Items = {"Open", "Play", "Print"}. A kind of control of a floor above this one (the console,
+// the splitter) takes what it alone has as a struct of its own in Kind: .Kind = ConsoleDesign{...}.
 //
 // Sizes and positions are designed at 96 pixels per inch with the form font "MS Sans Serif"
 // 8 pt. The builder scales them by the screen's logical pixels per inch / 96 (Scaled), the same
@@ -16,11 +23,15 @@
 // distances through Scaled.
 #include <windows.h>
 
+#include <any>
 #include <climits>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "base/geometry.h"
 #include "ui/color.h"
 #include "ui/control.h"
 #include "ui/font.h"
@@ -28,7 +39,15 @@
 
 namespace ui {
 
+class Canvas;
+class ImageList;
+class ListItem;
+class ListView;
 class PopupMenu;
+enum class CustomDrawStage;
+enum class ItemChange;
+enum class UpDownDirection;
+using GridDrawStates = unsigned;
 
 // How a label or an edit lines its text up.
 enum class TextAlignment { Left, Right, Center };
@@ -38,6 +57,49 @@ enum class ScrollBars { None, Horizontal, Vertical, Both };
 enum class BevelCut { None, Lowered, Raised };
 // What a bevel draws: a sunken or raised box, an etched frame, one line along an edge, or nothing.
 enum class BevelShape { Box, Frame, TopLine, BottomLine, LeftLine, RightLine, Spacer };
+// A drop-down list to pick one of the items, or a drop-down whose edit also takes any text.
+enum class ComboBoxStyle { DropDown, DropDownList };
+
+// A column of a list view.
+struct ListColumn {
+    std::string Caption{};
+    int Width = 50;
+};
+
+enum class PictureFormat { Bitmap, Jpeg };
+
+// A picture of the program's resources, by number or by name: a bitmap, or a JPEG picture kept
+// as RCDATA. Empty: no picture.
+class PictureResource {
+public:
+    PictureResource() = default;
+    PictureResource(int id, PictureFormat format = PictureFormat::Bitmap) : id_(id), format_(format) {}
+    PictureResource(const char* name, PictureFormat format = PictureFormat::Bitmap) : name_(name), format_(format) {}
+
+    explicit operator bool() const { return id_ != 0 || !name_.empty(); }
+    // For the resource functions: MAKEINTRESOURCE of the number, or the name.
+    const char* ResourceName() const { return id_ ? MAKEINTRESOURCEA(id_) : name_.c_str(); }
+    PictureFormat Format() const { return format_; }
+    // For messages: the number or the name.
+    std::string Describe() const { return id_ ? "#" + std::to_string(id_) : name_; }
+
+private:
+    int id_ = 0;
+    std::string name_;
+    PictureFormat format_ = PictureFormat::Bitmap;
+};
+
+// The events of the kinds that have their own (list views, up-downs, string grids).
+using ItemChangeEvent = std::function<void(ListView& sender, ListItem* item, ItemChange change)>;
+// No row when the list changed all rows at once.
+using SelectItemEvent = std::function<void(ListView& sender, ListItem* item, bool selected)>;
+using CustomDrawItemEvent =
+    std::function<void(ListView& sender, ListItem* item, CustomDrawStage stage, Canvas& canvas, bool& defaultDraw)>;
+using UpDownChangingEvent =
+    std::function<void(Control& sender, bool& allowChange, int newValue, UpDownDirection direction)>;
+using DrawCellEvent =
+    std::function<void(Control& sender, Canvas& canvas, int col, int row, const RECT& rect, GridDrawStates state)>;
+using SelectCellEvent = std::function<void(Control& sender, int col, int row, bool& canSelect)>;
 
 struct DesignedValues {
     static constexpr int kUnset = INT_MIN;  // a width or height the kind of control decides
@@ -49,6 +111,8 @@ struct DesignedValues {
     std::string Text{};  // caption or contents
     std::string Hint{};
     ui::Anchors Anchors = kDefaultAnchors;
+    // The edge of the parent the control keeps to, or all the room the others leave (Client).
+    ::Alignment Align = ::Alignment::None;
     bool Enabled = true;
     bool Visible = true;
     std::optional<bool> TabStop{};  // unset: the kind's own (buttons and edits yes, labels no)
@@ -72,7 +136,7 @@ struct DesignedValues {
     int FontSize = 0;  // points
     ui::Color FontColor = clDefault;
     std::optional<FontStyles> FontStyle{};
-    // Labels.
+    // Labels (and pictures and speed buttons: Transparent).
     bool Transparent = false;
     std::optional<bool> AutoSize{};  // unset: labels size to their text, other kinds keep theirs
     bool WordWrap = false;
@@ -85,6 +149,43 @@ struct DesignedValues {
     BevelCut BevelOuter = BevelCut::Raised;
     BevelShape Shape = BevelShape::Box;
     BevelCut Style = BevelCut::Lowered;
+    // Pictures (the picture, centred or at the top-left corner) and speed buttons (the glyph;
+    // flat: a frame only under the mouse).
+    PictureResource Picture{};
+    bool Center = false;
+    bool Flat = false;
+    // List views (report style, always read-only: their captions are never edited in place).
+    std::vector<ListColumn> Columns{};
+    bool CheckBoxes = false;
+    bool ShowColumnHeaders = true;
+    bool ColumnClick = true;  // the column headers press like buttons
+    bool RowSelect = false;  // the whole row shows selected, not only its caption
+    bool HideSelection = true;  // the selection shows only while the list has the focus
+    bool MultiSelect = false;
+    ImageList* SmallImages = nullptr;
+    // Combo boxes.
+    ComboBoxStyle ComboStyle = ComboBoxStyle::DropDownList;
+    std::vector<std::string> Items{};
+    // Track bars and up-downs; unset keeps the kind's own. A track bar has a tick mark every
+    // Frequency positions; an up-down steps the number in its Associate (an edit of the form).
+    std::optional<int> Min{};
+    std::optional<int> Max{};
+    std::optional<int> Position{};
+    int Frequency = 1;
+    Control* Associate = nullptr;
+    // Tab sheets: a row whose parent is a page control adds a page (Text: its tab's caption),
+    // in row order; rows whose parent is the page go on it.
+    bool TabVisible = true;
+    // String grids; 0 and unset keep the kind's own.
+    int ColCount = 0;
+    int RowCount = 0;
+    std::optional<int> FixedCols{};
+    std::optional<int> FixedRows{};
+    int DefaultColWidth = 0;
+    int DefaultRowHeight = 0;
+    // The values of a kind of control of a floor above this one, as a struct of that kind's
+    // (ConsoleDesign, SplitterDesign); the kind says which it takes.
+    std::any Kind{};
 };
 
 struct DesignedEvents {
@@ -102,12 +203,36 @@ struct DesignedEvents {
     std::function<void(Control& sender)> OnMouseEnter{};
     std::function<void(Control& sender)> OnMouseLeave{};
     std::function<void(Control& sender)> OnResize{};
+    std::function<bool(Control& sender, ShiftState shift, int wheelDelta, POINT screenPos)> OnMouseWheel{};
+    // Tab sheets: the page has just become the one shown.
+    std::function<void(Control& sender)> OnShow{};
+    // List views.
+    ItemChangeEvent OnItemChange{};
+    SelectItemEvent OnSelectItem{};
+    CustomDrawItemEvent OnCustomDrawItem{};
+    // Up-downs.
+    UpDownChangingEvent OnChangingEx{};
+    // String grids.
+    DrawCellEvent OnDrawCell{};
+    SelectCellEvent OnSelectCell{};
 };
 
 // A designed distance at `pixelsPerInch` (designed at 96).
 int ScaleDesigned(int value, int pixelsPerInch);
 // A designed distance on this screen.
 int Scaled(int value);
+// The row's designed distances on this screen: place, size, column widths, grid cells (the
+// values in Kind are the kind's to scale).
+DesignedValues ScaledDesign(const DesignedValues& design);
+
+// The row's values of a kind of a floor above (Kind), when it gives them; none when it gives
+// none. Values of another kind are a mistake in the table: std::invalid_argument.
+template <class KindValues>
+const KindValues* KindDesign(const DesignedValues& design) {
+    if (!design.Kind.has_value()) return nullptr;
+    if (const auto* values = std::any_cast<KindValues>(&design.Kind)) return values;
+    throw std::invalid_argument("a form row gives a control the values of another kind");
+}
 
 // The creation arguments of a row's window: the row's place (already scaled) or the kind's
 // designed default size, visible, enabled and a tab stop as the row says (unset: `tabStop`, the

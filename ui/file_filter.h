@@ -1,5 +1,5 @@
 #pragma once
-// A file dialog's filter as the framework writes it ("Programs (*.exe)|*.exe|All Files (*.*)|*.*":
+// A file dialog's filter as our forms write it ("Programs (*.exe)|*.exe|All Files (*.*)|*.*":
 // pairs of a description and its patterns, all split by "|") in the system's form: each part
 // ended by a NUL, the whole ended by a second NUL. Windows-free.
 #include <string>

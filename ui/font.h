@@ -1,5 +1,5 @@
 #pragma once
-// A font as the framework describes it: face name, size in points, text colour and styles.
+// A font description: face name, size in points, text colour and styles.
 // Windows-free, so that text layout can work with it; the system font object behind it comes
 // from ui/graphics.h.
 #include <functional>

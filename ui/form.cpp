@@ -107,6 +107,38 @@ void ForEachDescendant(HWND parent, const std::function<void(Control&)>& action)
     EnumChildWindows(parent, VisitControl, reinterpret_cast<LPARAM>(&action));
 }
 
+// Aligned rows are laid out once all stand at their designed places: a row aligned early must
+// not push aside one that the table puts nearer the edge.
+class HeldAlignment {
+public:
+    HeldAlignment() = default;
+    HeldAlignment(const HeldAlignment&) = delete;
+    HeldAlignment& operator=(const HeldAlignment&) = delete;
+    ~HeldAlignment() {
+        try {
+            Release();
+        } catch (...) {
+            // A row already failed the build; that failure is the one to report.
+        }
+    }
+
+    void Hold(Control& control) {
+        control.DisableAlign();
+        controls_.push_back(&control);
+    }
+    // The rows first, the form last.
+    void Release() {
+        while (!controls_.empty()) {
+            Control* control = controls_.back();
+            controls_.pop_back();
+            control->EnableAlign();
+        }
+    }
+
+private:
+    std::vector<Control*> controls_;
+};
+
 }  // namespace
 
 Form::Form(Form* owner, const FormDesign& design, FormEvents events)
@@ -184,46 +216,40 @@ bool Form::OfferWheel(const MSG& msg) {
 
 void Form::Build(std::initializer_list<FormRow> rows) {
     int id = kFirstRowId;
+    std::vector<DesignedValues> designs;
+    designs.reserve(rows.size());
+    HeldAlignment held;
+    held.Hold(*this);
     for (const FormRow& row : rows) {
-        Control& control = *row.Member;
-        HWND parent = (row.Parent ? row.Parent : this)->Handle();
-        DesignedValues design = row.Designed;
-        design.Left = Scaled(design.Left);
-        design.Top = Scaled(design.Top);
-        if (design.Width != DesignedValues::kUnset) design.Width = Scaled(design.Width);
-        if (design.Height != DesignedValues::kUnset) design.Height = Scaled(design.Height);
-        if (!control.Handle()) {
-            control.MakeWindow(parent, design);
-        } else {
-            if (GetParent(control.Handle()) != parent) SetParent(control.Handle(), parent);
-            // Created before the table: it takes its row's place in the order all the same.
-            SetWindowPos(control.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
-        HWND hwnd = control.Handle();
-        // Overlapping rows paint in their stacking order, whatever order the paint messages come in.
-        SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
-        control.SetId(id++);
-        control.ApplyDesign(design);
-        const DesignedEvents& e = row.Events;
-        auto take = [](auto& target, const auto& handler) {
-            if (handler) target = handler;
-        };
-        take(control.OnClick, e.OnClick);
-        take(control.OnDblClick, e.OnDblClick);
-        take(control.OnChange, e.OnChange);
-        take(control.OnEnter, e.OnEnter);
-        take(control.OnExit, e.OnExit);
-        take(control.OnKeyPress, e.OnKeyPress);
-        take(control.OnKeyDown, e.OnKeyDown);
-        take(control.OnKeyUp, e.OnKeyUp);
-        take(control.OnMouseDown, e.OnMouseDown);
-        take(control.OnMouseMove, e.OnMouseMove);
-        take(control.OnMouseUp, e.OnMouseUp);
-        take(control.OnMouseEnter, e.OnMouseEnter);
-        take(control.OnMouseLeave, e.OnMouseLeave);
-        take(control.OnResize, e.OnResize);
+        const DesignedValues& design = designs.emplace_back(ScaledDesign(row.Designed));
+        MakeRow(row, design, id++);
+        held.Hold(*row.Member);
+        row.Member->ApplyDesign(design);
+    }
+    held.Release();
+    // The handlers last: none of them runs for a designed value.
+    auto design = designs.begin();
+    for (const FormRow& row : rows) {
+        row.Member->Loaded(*design++);
+        row.Member->TakeEvents(row.Events);
     }
     if (OnCreate) OnCreate(*this);
+}
+
+void Form::MakeRow(const FormRow& row, const DesignedValues& design, int id) {
+    Control& control = *row.Member;
+    HWND parent = (row.Parent ? row.Parent : this)->Handle();
+    if (!control.Handle()) {
+        control.MakeWindow(parent, design);
+    } else {
+        if (GetParent(control.Handle()) != parent) SetParent(control.Handle(), parent);
+        // Created before the table: it takes its row's place in the order all the same.
+        SetWindowPos(control.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    HWND hwnd = control.Handle();
+    // Overlapping rows paint in their stacking order, whatever order the paint messages come in.
+    SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+    control.SetId(id);
 }
 
 void Form::SetVisible(bool visible) {

@@ -4,7 +4,7 @@
 // parent, its designed values and its handlers. Build makes the controls in table order, which
 // is also the Tab order and the stacking order (an earlier row lies above a later one where they
 // overlap, as in a dialog template: put a background picture after what stands on it), numbers
-// them in that order, and runs OnCreate.
+// them in that order, and runs OnCreate. No handler of the table runs for a designed value.
 //
 //   class TUser : public ui::Form {
 //   public:
@@ -32,6 +32,50 @@
 //       void Label4Click(ui::Control& sender);
 //       void Edit1Change(ui::Control& sender);
 //   };
+//
+// Every control of the program can be a row: labels, buttons, check boxes, edits, memos, panels,
+// bevels, group boxes, list views, pictures, web browsers, combo boxes, track bars, up-downs, page
+// controls and their tab sheets, string grids, and the components of the floor above (the log
+// console, the splitter, the speed button). ui/designed.h says which designed values each kind
+// takes. Rows as the main window, the options dialog and the installer write them:
+//
+//   {&ListView1, this, {.Left = 8, .Top = 71, .Width = 361, .Height = 174, .Anchors = ui::akLeft | ui::akTop |
+//                       ui::akRight | ui::akBottom, .TabStop = false, .PopupMenu = &PopupMenu1,
+//                       .Columns = {{.Width = 357}}, .CheckBoxes = true, .ShowColumnHeaders = false,
+//                       .RowSelect = true, .HideSelection = false, .SmallImages = &ImageList1},
+//    {.OnEnter = ui::Bind(this, &TPellar::ListView1Enter)}},
+//   {&Splitter1, this, {.Left = 0, .Top = 254, .Width = 377, .Height = 30, .Align = Alignment::Bottom,
+//                       .ParentColor = true, .BevelOuter = ui::BevelCut::None,
+//                       .Kind = SplitterDesign{.ControlFirst = &Panel3,
+//                                              .OnPosChanged = ui::Bind(this, &TPellar::Splitter1PosChanged)}}},
+//   {&SpeedButton3, &Splitter1, {.Left = 268, .Top = 4, .Width = 23, .Height = 22, .Hint = "Help",
+//                                .Anchors = ui::akTop | ui::akRight, .Picture = {IDB_HELP_GLYPH}, .Flat = true},
+//    {.OnClick = ui::Bind(this, &TPellar::SpeedButton3Click)}},
+//   {&ComboBox1, &GroupBox1, {.Left = 8, .Top = 24, .Width = 89, .ComboStyle = ui::ComboBoxStyle::DropDown,
+//                             .Items = {"Open", "Play", "Print"}},
+//    {.OnChange = ui::Bind(this, &TTaskEditor::ComboBox1Change)}},
+//   {&UpDown1, &TabSheet6, {.Left = 112, .Top = 64, .Width = 15, .Height = 21, .Enabled = false, .Min = 1,
+//                           .Max = 32767, .Position = 8080, .Associate = &Edit1},
+//    {.OnChangingEx = ui::Bind(this, &TOptions::UpDown1ChangingEx)}},
+//   {&TabSheet2, &PageControl1, {.Text = "Installer Setup", .TabVisible = false},
+//    {.OnShow = ui::Bind(this, &TOrvaneInstaller::TabSheet2Show)}},
+//   {&Image1, &TabSheet1, {.Left = 264, .Top = 8, .Width = 112, .Height = 110, .Transparent = true,
+//                          .Picture = {IDB_INTRO_PICTURE}, .Center = true}},
+//
+// A tab sheet's row adds a page to the page control that is its parent, in row order; the rows
+// after it whose parent is the sheet go on that page.
+//
+// Events: a row's DesignedEvents hold the common events of every control (clicks, changes, the
+// focus, keys, the mouse, OnResize) and the own events of the kinds of this floor (a tab sheet's
+// OnShow, a list view's OnItemChange, OnSelectItem and OnCustomDrawItem, an up-down's
+// OnChangingEx, a grid's OnDrawCell and OnSelectCell). A component of the floor above takes its
+// own events with its other values in its Kind struct (the console's OnLink and OnTextAdded, the
+// splitter's OnPosChanged). Code may still set any event after Build.
+//
+// A row may name other controls of the table by their members (an up-down's Associate, a
+// splitter's ControlFirst); they are taken up once every row has its window (Loaded), so rows
+// need not come after the controls they name. Aligned rows are laid out once every row stands at
+// its designed place, the one nearest its edge first.
 //
 // The designed values (ui/designed.h) are pixels at 96 pixels per inch; Build scales them to the
 // screen (Scaled), and so does the form for its designed size.
@@ -189,6 +233,8 @@ protected:
     void ControlFocused(Control& control) override;
 
 private:
+    // Makes (or takes over) the row's window under its parent, with the row's number.
+    void MakeRow(const FormRow& row, const DesignedValues& design, int id);
     bool CloseQuery();
     // The loop found ModalResult set: the close is asked for, and may be refused.
     void CloseModal();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "ui/graphics.h"
@@ -32,7 +33,30 @@ UniqueGdiObject BitmapOfPicture(const JpegPicture& picture) {
     return bitmap;
 }
 
+UniqueGdiObject JpegBitmap(const void* data, std::size_t size) {
+    std::optional<JpegPicture> picture = DecodeJpeg(data, size);
+    return picture ? BitmapOfPicture(*picture) : UniqueGdiObject();
+}
+
+UniqueGdiObject JpegResourceBitmap(HMODULE module, const char* name) {
+    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    return data ? JpegBitmap(data, SizeofResource(module, found)) : UniqueGdiObject();
+}
+
+UniqueGdiObject BitmapResource(HMODULE module, const char* name) {
+    return UniqueGdiObject(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
 }  // namespace
+
+UniqueGdiObject LoadPicture(const PictureResource& picture) {
+    if (!picture) return {};
+    HMODULE module = GetModuleHandleA(nullptr);
+    return picture.Format() == PictureFormat::Jpeg ? JpegResourceBitmap(module, picture.ResourceName())
+                                                   : BitmapResource(module, picture.ResourceName());
+}
 
 Image::Image(const ImageArgs& args)
     : autoSize_(args.AutoSize), center_(args.Center), transparent_(args.Transparent) {
@@ -41,29 +65,25 @@ Image::Image(const ImageArgs& args)
 
 Image::~Image() = default;
 
-bool Image::LoadJpeg(const void* data, std::size_t size) {
-    std::optional<JpegPicture> picture = DecodeJpeg(data, size);
-    if (!picture) {
-        Clear();
-        return false;
-    }
-    return SetBitmap(BitmapOfPicture(*picture));
+void Image::MakeWindow(HWND parent, const DesignedValues& design) {
+    CreateHandle("PellarImage", RowArgs(parent, design, {105, 105}, false, 0));
 }
 
-bool Image::LoadJpegResource(HMODULE module, const char* name) {
-    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) {
-        Clear();
-        return false;
-    }
-    return LoadJpeg(data, SizeofResource(module, found));
+void Image::ApplyDesign(const DesignedValues& design) {
+    autoSize_ = design.AutoSize.value_or(false);
+    center_ = design.Center;
+    transparent_ = design.Transparent;
+    Control::ApplyDesign(design);
+    if (design.Picture && !SetBitmap(LoadPicture(design.Picture)))
+        throw std::runtime_error("the picture " + design.Picture.Describe() + " is not among the program's resources");
+    Invalidate();
 }
 
-bool Image::LoadBitmapResource(HMODULE module, const char* name) {
-    return SetBitmap(UniqueGdiObject(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-}
+bool Image::LoadJpeg(const void* data, std::size_t size) { return SetBitmap(JpegBitmap(data, size)); }
+
+bool Image::LoadJpegResource(HMODULE module, const char* name) { return SetBitmap(JpegResourceBitmap(module, name)); }
+
+bool Image::LoadBitmapResource(HMODULE module, const char* name) { return SetBitmap(BitmapResource(module, name)); }
 
 bool Image::SetBitmap(UniqueGdiObject bitmap) {
     BITMAP info{};

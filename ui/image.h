@@ -8,9 +8,13 @@
 #include <cstddef>
 
 #include "ui/control.h"
+#include "ui/designed.h"
 #include "ui/unique_handle.h"
 
 namespace ui {
+
+// A picture of this program's resources as a bitmap; none when it is missing or cannot be read.
+UniqueGdiObject LoadPicture(const PictureResource& picture);
 
 struct ImageArgs : ControlArgs {
     bool AutoSize = false;
@@ -20,6 +24,7 @@ struct ImageArgs : ControlArgs {
 
 class Image : public Control {
 public:
+    Image() = default;
     explicit Image(const ImageArgs& args);
     ~Image() override;
 
@@ -43,6 +48,10 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
+    // A picture the row names that cannot be loaded is a fault of the program: std::runtime_error.
+    void ApplyDesign(const DesignedValues& design) override;
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(Canvas& canvas) override;
@@ -56,9 +65,9 @@ private:
     UniqueGdiObject mask_;  // white where the parent shows through; made when first needed
     int width_ = 0;
     int height_ = 0;
-    bool autoSize_;
-    bool center_;
-    bool transparent_;
+    bool autoSize_ = false;
+    bool center_ = false;
+    bool transparent_ = false;
 };
 
 }  // namespace ui

@@ -111,7 +111,26 @@ void ListItem::Delete() {
 
 // The list.
 
-ListView::ListView(const ListViewArgs& args) {
+ListView::ListView() { SetColor(clWindow); }
+
+ListView::ListView(const ListViewArgs& args) : ListView() { Create(args); }
+
+void ListView::MakeWindow(HWND parent, const DesignedValues& design) {
+    ListViewArgs args;
+    static_cast<ControlArgs&>(args) = RowArgs(parent, design, {121, 97}, true, 0);
+    args.Columns = design.Columns;
+    args.CheckBoxes = design.CheckBoxes;
+    args.ShowColumnHeaders = design.ShowColumnHeaders;
+    args.ColumnClick = design.ColumnClick;
+    args.RowSelect = design.RowSelect;
+    args.HideSelection = design.HideSelection;
+    args.MultiSelect = design.MultiSelect;
+    args.TabStop = design.TabStop.value_or(true);
+    args.SmallImages = design.SmallImages;
+    Create(args);
+}
+
+void ListView::Create(const ListViewArgs& args) {
     InitCommonControlsOnce();
     ControlArgs create = args;
     // Image lists belong to their ImageList objects, not to the list.
@@ -126,10 +145,25 @@ ListView::ListView(const ListViewArgs& args) {
 
     DWORD extended = (args.CheckBoxes ? LVS_EX_CHECKBOXES : 0) | (args.RowSelect ? LVS_EX_FULLROWSELECT : 0);
     SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT, extended);
-    SetColor(clWindow);
+    ColorChanged();
     ApplyFont();
     for (const ListColumn& column : args.Columns) AddColumn(column);
     SetSmallImages(args.SmallImages);
+}
+
+void ListView::TakeEvents(const DesignedEvents& events) {
+    Control::TakeEvents(events);
+    if (events.OnItemChange) OnItemChange = events.OnItemChange;
+    if (events.OnSelectItem) OnSelectItem = events.OnSelectItem;
+    if (events.OnCustomDrawItem) OnCustomDrawItem = events.OnCustomDrawItem;
+}
+
+void ListView::ColorChanged() {
+    if (!Handle()) return;
+    const COLORREF color = ColorToRGB(Color());
+    SendMessageA(Handle(), LVM_SETBKCOLOR, 0, color);
+    SendMessageA(Handle(), LVM_SETTEXTBKCOLOR, 0, color);
+    Repaint();
 }
 
 ListView::~ListView() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/designed.h"
 #include "ui/graphics.h"
 #include "ui/list_item_data.h"
 
@@ -78,11 +79,6 @@ private:
     std::unique_ptr<ListItemData> data_;
 };
 
-struct ListColumn {
-    std::string Caption;
-    int Width = 50;
-};
-
 struct ListViewArgs : ControlArgs {
     std::vector<ListColumn> Columns;
     bool CheckBoxes = false;
@@ -100,6 +96,7 @@ struct ListViewArgs : ControlArgs {
 
 class ListView : public Control {
 public:
+    ListView();
     explicit ListView(const ListViewArgs& args);
     ~ListView() override;
 
@@ -142,23 +139,27 @@ public:
 
     using ItemEvent = std::function<void(ListView& sender, ListItem* item)>;
     // A row's check box, text or picture changed (the check box from a click or from code).
-    std::function<void(ListView& sender, ListItem* item, ItemChange change)> OnItemChange;
+    ItemChangeEvent OnItemChange;
     // A row was selected or deselected; no row when the list changed all rows at once.
-    std::function<void(ListView& sender, ListItem* item, bool selected)> OnSelectItem;
+    SelectItemEvent OnSelectItem;
     // Draws a row at both stages on a canvas of the row's device context (font: the list's;
     // brush: the list's colour). Clearing defaultDraw at the first stage leaves the row to the
     // handler alone: no picture, no check box, no second stage. A font changed on the canvas is
     // the one the list draws the row's text with.
-    std::function<void(ListView& sender, ListItem* item, CustomDrawStage stage, Canvas& canvas, bool& defaultDraw)>
-        OnCustomDrawItem;
+    CustomDrawItemEvent OnCustomDrawItem;
+
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
+    void TakeEvents(const DesignedEvents& events) override;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT Notify(NMHDR* header) override;
     void Notification(Component* component) override;
     void FontChanged() override;
+    void ColorChanged() override;
 
 private:
+    void Create(const ListViewArgs& args);
     ListItem* ItemFromNotify(int index, LPARAM param) const;
     void ItemChanged(const NMLISTVIEW& change);
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);

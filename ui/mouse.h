@@ -1,5 +1,5 @@
 #pragma once
-// Mouse buttons and the shift state that mouse events carry, as the framework numbers them.
+// Mouse buttons and the shift state (keys and buttons held) that mouse events carry.
 namespace ui {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };

@@ -1,5 +1,5 @@
 #pragma once
-// The system's dialog to choose a file to open, with the framework's filter text and options.
+// The system's dialog to choose a file to open, with the filter text and options our forms give it.
 #include <windows.h>
 
 #include <string>

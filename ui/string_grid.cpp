@@ -18,15 +18,40 @@ const std::string kNoText;
 
 }  // namespace
 
-StringGrid::StringGrid(const ControlArgs& args) : layout_(kInitialCols, kInitialRows) {
-    ControlArgs own = args;
-    own.Style |= WS_VSCROLL;
-    own.ExStyle |= WS_EX_CLIENTEDGE;
+StringGrid::StringGrid() : layout_(kInitialCols, kInitialRows) {
     DoubleBuffered = true;
     SetColor(clWindow);
     ResizeCells();
+}
+
+StringGrid::StringGrid(const ControlArgs& args) : StringGrid() { Create(args); }
+
+void StringGrid::MakeWindow(HWND parent, const DesignedValues& design) {
+    Create(RowArgs(parent, design, {320, 120}, true, 0));
+}
+
+void StringGrid::Create(const ControlArgs& args) {
+    ControlArgs own = args;
+    own.Style |= WS_VSCROLL;
+    own.ExStyle |= WS_EX_CLIENTEDGE;
     CreateHandle("PellarStringGrid", own);
     LayoutChanged();
+}
+
+void StringGrid::ApplyDesign(const DesignedValues& design) {
+    Control::ApplyDesign(design);
+    if (design.ColCount > 0) SetColCount(design.ColCount);
+    if (design.RowCount > 0) SetRowCount(design.RowCount);
+    if (design.FixedCols) SetFixedCols(*design.FixedCols);
+    if (design.FixedRows) SetFixedRows(*design.FixedRows);
+    if (design.DefaultColWidth > 0) SetDefaultColWidth(design.DefaultColWidth);
+    if (design.DefaultRowHeight > 0) SetDefaultRowHeight(design.DefaultRowHeight);
+}
+
+void StringGrid::TakeEvents(const DesignedEvents& events) {
+    Control::TakeEvents(events);
+    if (events.OnDrawCell) OnDrawCell = events.OnDrawCell;
+    if (events.OnSelectCell) OnSelectCell = events.OnSelectCell;
 }
 
 void StringGrid::ResizeCells() {

@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/designed.h"
 #include "ui/grid_layout.h"
 
 namespace ui {
 
 enum GridDrawState : unsigned { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
-using GridDrawStates = unsigned;
 
 class StringGrid : public Control {
 public:
+    StringGrid();
     explicit StringGrid(const ControlArgs& args);
 
     int ColCount() const { return layout_.ColCount(); }
@@ -73,10 +74,13 @@ public:
 
     // After the grid drew a cell its own way, for the owner to draw over it; the canvas has the
     // grid's font.
-    std::function<void(Control& sender, Canvas& canvas, int col, int row, const RECT& rect, GridDrawStates state)>
-        OnDrawCell;
+    DrawCellEvent OnDrawCell;
     // A click is about to make (col, row) the current cell; clearing `canSelect` keeps the old one.
-    std::function<void(Control& sender, int col, int row, bool& canSelect)> OnSelectCell;
+    SelectCellEvent OnSelectCell;
+
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
+    void ApplyDesign(const DesignedValues& design) override;
+    void TakeEvents(const DesignedEvents& events) override;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -90,6 +94,7 @@ private:
         bool Mark = false;
     };
 
+    void Create(const ControlArgs& args);
     bool Contains(int col, int row) const { return col >= 0 && col < ColCount() && row >= 0 && row < RowCount(); }
     CellData& At(int col, int row) { return cells_[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
     void ResizeCells();

@@ -7,12 +7,29 @@
 namespace ui {
 
 TrackBar::TrackBar(const ControlArgs& args) {
+    ControlArgs own = args;
+    own.Style |= WS_TABSTOP;
+    Create(own);
+}
+
+void TrackBar::MakeWindow(HWND parent, const DesignedValues& design) {
+    Create(RowArgs(parent, design, {150, 45}, true, 0));
+}
+
+void TrackBar::Create(const ControlArgs& args) {
     InitCommonControlsOnce();
     ControlArgs own = args;
-    own.Style |= WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS;
+    own.Style |= TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS;
     CreateSystemHandle(TRACKBAR_CLASSA, own);
     SetFrequency(frequency_);
     knownPosition_ = Position();
+}
+
+void TrackBar::ApplyDesign(const DesignedValues& design) {
+    Control::ApplyDesign(design);
+    frequency_ = design.Frequency;
+    SetRange(design.Min.value_or(Min()), design.Max.value_or(Max()));
+    if (design.Position) SetPosition(*design.Position);
 }
 
 int TrackBar::Min() const { return static_cast<int>(SendMessageA(Handle(), TBM_GETRANGEMIN, 0, 0)); }

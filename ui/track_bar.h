@@ -4,11 +4,13 @@
 #include <functional>
 
 #include "ui/control.h"
+#include "ui/designed.h"
 
 namespace ui {
 
 class TrackBar : public Control {
 public:
+    TrackBar() = default;
     explicit TrackBar(const ControlArgs& args);
 
     int Min() const;
@@ -25,10 +27,14 @@ public:
     int Position() const;
     void SetPosition(int position);
 
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
+    void ApplyDesign(const DesignedValues& design) override;
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void Create(const ControlArgs& args);
     // The slider changes its position inside its own handling of input and of our messages, and
     // tells only its parent; comparing after each message catches every way.
     void NoticePosition();

@@ -86,6 +86,12 @@ struct MemoryDcTraits {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DeleteDC(h); }
 };
+// A cursor made by the program (CreateCursor), not one loaded from a resource.
+struct CursorTraits {
+    using Handle = HCURSOR;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DestroyCursor(h); }
+};
 // The whole screen's device context (GetDC of no window).
 struct ScreenDcTraits {
     using Handle = HDC;
@@ -102,5 +108,6 @@ using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 using UniqueScreenDc = UniqueHandle<ScreenDcTraits>;
+using UniqueCursor = UniqueHandle<CursorTraits>;
 
 }  // namespace ui

@@ -10,7 +10,28 @@
 
 namespace ui {
 
-UpDown::UpDown(const ControlArgs& args) {
+UpDown::UpDown(const ControlArgs& args) { Create(args); }
+
+void UpDown::MakeWindow(HWND parent, const DesignedValues& design) {
+    Create(RowArgs(parent, design, {17, 21}, false, 0));
+}
+
+void UpDown::ApplyDesign(const DesignedValues& design) {
+    Control::ApplyDesign(design);
+    SetRange(design.Min.value_or(min_), design.Max.value_or(max_));
+}
+
+void UpDown::TakeEvents(const DesignedEvents& events) {
+    Control::TakeEvents(events);
+    if (events.OnChangingEx) OnChangingEx = events.OnChangingEx;
+}
+
+void UpDown::Loaded(const DesignedValues& design) {
+    if (design.Associate) SetAssociate(design.Associate);
+    if (design.Position) SetPosition(*design.Position);
+}
+
+void UpDown::Create(const ControlArgs& args) {
     InitCommonControlsOnce();
     ControlArgs own = args;
     own.Style |= UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/control.h"
+#include "ui/designed.h"
 
 namespace ui {
 
@@ -13,6 +14,7 @@ enum class UpDownDirection { None, Up, Down };
 
 class UpDown : public Control {
 public:
+    UpDown() = default;
     explicit UpDown(const ControlArgs& args);
 
     int Min() const { return min_; }
@@ -33,13 +35,21 @@ public:
 
     // A click or arrow key is about to step the position to `newValue` (within the range);
     // clearing `allowChange` keeps the old one.
-    std::function<void(Control& sender, bool& allowChange, int newValue, UpDownDirection direction)> OnChangingEx;
+    UpDownChangingEvent OnChangingEx;
+
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
+    // The range here; the edit and the position once the edit's row is made too (Loaded).
+    void ApplyDesign(const DesignedValues& design) override;
+    void TakeEvents(const DesignedEvents& events) override;
+    void Loaded(const DesignedValues& design) override;
 
 protected:
     LRESULT Notify(NMHDR* header) override;
     void Notification(Component* component) override;
 
 private:
+    void Create(const ControlArgs& args);
+
     int min_ = 0;
     int max_ = 100;
     Control* associate_ = nullptr;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <utility>
 
+#include "ui/designed.h"
 #include "ui/graphics.h"
 #include "ui/timer.h"
 #include "ui/unique_handle.h"
@@ -200,9 +201,16 @@ private:
     std::function<void(DISPID, DISPPARAMS&)> handler_;
 };
 
-WebBrowser::WebBrowser(const ControlArgs& args) {
+WebBrowser::WebBrowser() { SetColor(clWindow); }
+
+WebBrowser::WebBrowser(const ControlArgs& args) : WebBrowser() { Create(args); }
+
+void WebBrowser::MakeWindow(HWND parent, const DesignedValues& design) {
+    Create(RowArgs(parent, design, {300, 150}, false, 0));
+}
+
+void WebBrowser::Create(const ControlArgs& args) {
     CreateHandle("PellarWebBrowser", args);
-    SetColor(clWindow);
     // In-place activation needs OLE on this thread; balanced in the destructor.
     oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
     site_.Reset(new BrowserSite(Handle()));
@@ -217,8 +225,9 @@ WebBrowser::~WebBrowser() {
     OnFailed = nullptr;
     loadTimer_.reset();
     DestroyBrowser();
-    events_->Detach();
-    site_->Detach();
+    // A browser whose window was never made has neither.
+    if (events_) events_->Detach();
+    if (site_) site_->Detach();
     events_.Reset();
     site_.Reset();
     if (oleInitialized_) OleUninitialize();

@@ -33,8 +33,11 @@ public:
     // The download-control flags the container answers with.
     static const long kDownloadControl;
 
+    WebBrowser();
     explicit WebBrowser(const ControlArgs& args);
     ~WebBrowser() override;
+
+    void MakeWindow(HWND parent, const DesignedValues& design) override;
 
     // Makes the control on first use, then loads the address.
     void Navigate(const std::string& url);
@@ -52,6 +55,7 @@ protected:
     void Paint(Canvas& canvas) override;
 
 private:
+    void Create(const ControlArgs& args);
     bool CreateBrowser();
     void DestroyBrowser();
     void BrowserEvent(DISPID id, DISPPARAMS& params);

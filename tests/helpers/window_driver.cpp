@@ -6,6 +6,9 @@
 //   Window:  --class NAME  --title TEXT   (a visible top-level window; at least one of them)
 //   Control: --id N | --text TEXT | --cclass NAME [--index N]   (among the window's descendants;
 //            with --cclass alone, the N-th of that class, from 0, in tab order)
+//   --hidden yes     wait-window and wait-gone count hidden windows too (a program in the tray)
+//   --x X --y Y      with click --mouse, right-click and hover: the point X, Y from the control's
+//                    (or window's) top-left corner instead of its middle
 //   --desktop NAME   works on the windows of a Wine desktop of that name
 //   --timeout MS     how long the wait commands wait (default 20000)
 // Commands:
@@ -13,6 +16,8 @@
 //   controls                the window's controls: id, class, "text", visible, enabled, rectangle
 //   wait-window             waits until the window shows; prints its handle
 //   wait-gone               waits until no such window shows
+//   wait-painted            waits until the window and every window in it have painted what they
+//                           have to (no update region left), before a screenshot
 //   rect                    the window's (or the control's) rectangle on the screen: l t r b
 //   text                    the control's (or the window's) text
 //   state                   visible=0|1 enabled=0|1 checked=0|1|2 focused=0|1
@@ -26,11 +31,18 @@
 //                           Back, Delete, Up, Down, Left, Right, Home, End, F1..F12, each with
 //                           Alt+, Ctrl+ or Shift+ in front as needed
 //   rows                    the list view's rows: checked<TAB>text
+//   images                  the list view's rows' picture numbers, one a line (-1: none)
 //   check-row N 0|1         ticks or unticks row N of the list view
+//   style                   style=0x... exstyle=0x... of the window (shown or hidden) or control
 //   menu                    the popup menu on the screen: enabled<TAB>text ("-" a separator); the
 //                           program lists the items it shows (see ui/popup_menu.h)
 //   choose-menu TEXT        chooses the item of the popup menu on the screen
 //   close                   asks the window to close (WM_CLOSE, posted)
+//   send MSG [W [L]]        sends a message (numbers) to the window, hidden or not, and prints the
+//                           answer; fails when it is not handled within the timeout
+//   post MSG [W [L]]        posts a message to the window, hidden or not
+//   tray left|right|double  the notification area's mouse callback to the tray icons of the
+//                           window's program, as the shell sends it for a click on them
 // Exit status: 0 done, 1 not found, refused or timed out, 2 wrong use.
 #include <windows.h>
 
@@ -242,14 +254,17 @@ bool KeyByName(std::string name, WORD& key, std::vector<WORD>& held) {
     return false;
 }
 
-POINT MiddleOf(HWND hwnd) {
+// The point the mouse commands aim at: the middle, or the given offset from the top-left corner.
+POINT PointOf(HWND hwnd, const Options& options) {
     RECT r;
     GetWindowRect(hwnd, &r);
+    if (options.Has("x") && options.Has("y"))
+        return {r.left + atoi(options.Get("x").c_str()), r.top + atoi(options.Get("y").c_str())};
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void MoveTo(HWND hwnd) {
-    INPUT move = MouseAt(MiddleOf(hwnd), 0);
+void MoveTo(HWND hwnd, const Options& options) {
+    INPUT move = MouseAt(PointOf(hwnd, options), 0);
     SendInput(1, &move, sizeof move);
 }
 
@@ -264,9 +279,9 @@ void BringToFront(HWND hwnd) {
     }
 }
 
-void ClickOn(HWND hwnd, bool right) {
+void ClickOn(HWND hwnd, bool right, const Options& options) {
     BringToFront(hwnd);
-    ClickAt(MiddleOf(hwnd), right);
+    ClickAt(PointOf(hwnd, options), right);
 }
 
 // --- memory of the other program (list views take their items through pointers) --------------
@@ -318,6 +333,22 @@ bool ListRows(HWND list) {
         buffer.Read(text, 511, sizeof(LVITEMA));
         const auto state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
         printf("%d\t%s\n", (state >> 12) == 2 ? 1 : 0, text);
+    }
+    return true;
+}
+
+bool ListImages(HWND list) {
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBuffer buffer(list, sizeof(LVITEMA));
+    if (!buffer.Ok()) return false;
+    for (int i = 0; i < count; ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        buffer.Write(&item, sizeof item);
+        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(buffer.Address()));
+        buffer.Read(&item, sizeof item);
+        printf("%d\n", item.iImage);
     }
     return true;
 }
@@ -406,6 +437,87 @@ bool ChooseMenu(HWND menuWindow, const std::string& text) {
     return false;
 }
 
+// --- messages --------------------------------------------------------------------------------
+
+// The window, shown or hidden (a program hidden in the tray still gets its messages).
+HWND FindAny(const Options& options) {
+    if (HWND shown = FindTop(options)) return shown;
+    const std::string className = options.Get("class"), title = options.Get("title");
+    return FindWindowA(className.empty() ? nullptr : className.c_str(), title.empty() ? nullptr : title.c_str());
+}
+
+bool MessageArguments(const Options& options, UINT& msg, WPARAM& wParam, LPARAM& lParam) {
+    const auto& a = options.arguments;
+    if (a.empty() || a.size() > 3) return false;
+    msg = static_cast<UINT>(strtoul(a[0].c_str(), nullptr, 0));
+    wParam = a.size() > 1 ? static_cast<WPARAM>(strtoul(a[1].c_str(), nullptr, 0)) : 0;
+    lParam = a.size() > 2 ? static_cast<LPARAM>(strtol(a[2].c_str(), nullptr, 0)) : 0;
+    return true;
+}
+
+int SendOrPost(const Options& options) {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    if (!MessageArguments(options, msg, wParam, lParam)) return kWrongUse;
+    HWND window = FindAny(options);
+    if (!window) {
+        fprintf(stderr, "window_driver: no such window\n");
+        return kFailed;
+    }
+    if (options.command == "post") return PostMessageA(window, msg, wParam, lParam) ? kDone : kFailed;
+    DWORD_PTR answer = 0;
+    const DWORD timeout = options.Has("timeout") ? static_cast<DWORD>(atol(options.Get("timeout").c_str())) : 20000;
+    if (!SendMessageTimeoutA(window, msg, wParam, lParam, SMTO_NORMAL, timeout, &answer)) {
+        fprintf(stderr, "window_driver: the message was not handled\n");
+        return kFailed;
+    }
+    printf("%lu\n", static_cast<unsigned long>(answer));
+    return kDone;
+}
+
+// The tray icon's callback window is one of the program's hidden top-level windows; the others
+// ignore the callback message.
+const UINT kTrayCallback = 0xB054;
+
+struct TrayWindows {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTrayWindows(HWND hwnd, LPARAM p) {
+    auto* search = reinterpret_cast<TrayWindows*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == search->process && ClassOf(hwnd) == "PellarHiddenWindow") search->found.push_back(hwnd);
+    return TRUE;
+}
+
+int TrayClick(const Options& options) {
+    if (options.arguments.size() != 1) return kWrongUse;
+    const std::string& kind = options.arguments[0];
+    std::vector<UINT> mouse;
+    if (kind == "left")
+        mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    else if (kind == "right")
+        mouse = {WM_RBUTTONDOWN, WM_RBUTTONUP};
+    else if (kind == "double")
+        mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+    else
+        return kWrongUse;
+    HWND window = FindAny(options);
+    if (!window) {
+        fprintf(stderr, "window_driver: no such window\n");
+        return kFailed;
+    }
+    TrayWindows search{0, {}};
+    GetWindowThreadProcessId(window, &search.process);
+    EnumWindows(CollectTrayWindows, reinterpret_cast<LPARAM>(&search));
+    for (UINT message : mouse)
+        for (HWND tray : search.found) PostMessageA(tray, kTrayCallback, 0, static_cast<LPARAM>(message));
+    return search.found.empty() ? kFailed : kDone;
+}
+
 // --- waiting ---------------------------------------------------------------------------------
 
 DWORD TimeoutOf(const Options& options);
@@ -414,7 +526,7 @@ bool WaitFor(const Options& options, bool present) {
     const DWORD timeout = TimeoutOf(options);
     const DWORD start = GetTickCount();
     for (;;) {
-        HWND hwnd = FindTop(options);
+        HWND hwnd = options.Has("hidden") ? FindAny(options) : FindTop(options);
         if ((hwnd != nullptr) == present) {
             if (hwnd) printf("%p\n", static_cast<void*>(hwnd));
             return true;
@@ -425,6 +537,26 @@ bool WaitFor(const Options& options, bool present) {
         }
         Sleep(20);  // a look at the windows, not a pause to let something happen
     }
+}
+
+bool NeedsPaint(HWND hwnd) {
+    if (GetUpdateRect(hwnd, nullptr, FALSE)) return true;
+    for (HWND child : Descendants(hwnd))
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return true;
+    return false;
+}
+
+bool WaitPainted(HWND hwnd, const Options& options) {
+    const DWORD timeout = TimeoutOf(options);
+    const DWORD start = GetTickCount();
+    while (NeedsPaint(hwnd)) {
+        if (GetTickCount() - start >= timeout) {
+            fprintf(stderr, "window_driver: the window stays unpainted\n");
+            return false;
+        }
+        Sleep(20);  // a look at the window, not a pause to let something happen
+    }
+    return true;
 }
 
 DWORD TimeoutOf(const Options& options) {
@@ -468,12 +600,23 @@ int Run(const Options& options) {
     if (!options.Has("class") && !options.Has("title")) return kWrongUse;
     if (c == "wait-window") return WaitFor(options, true) ? kDone : kFailed;
     if (c == "wait-gone") return WaitFor(options, false) ? kDone : kFailed;
+    if (c == "send" || c == "post") return SendOrPost(options);
+    if (c == "tray") return TrayClick(options);
+    if (c == "style" && !WantsControl(options)) {
+        HWND window = FindAny(options);
+        if (!window) return kFailed;
+        printf("style=0x%08lx exstyle=0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+               static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)));
+        return kDone;
+    }
     HWND target = Target(options);
     if (!target) return kFailed;
     if (c == "controls") {
         for (HWND hwnd : Descendants(target))
             printf("%d %s \"%s\" %d %d %s\n", GetDlgCtrlID(hwnd), ClassOf(hwnd).c_str(), TextOf(hwnd).c_str(),
                    IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0, RectText(hwnd).c_str());
+    } else if (c == "wait-painted") {
+        return WaitPainted(target, options) ? kDone : kFailed;
     } else if (c == "rect") {
         printf("%s\n", RectText(target).c_str());
     } else if (c == "text") {
@@ -485,13 +628,13 @@ int Run(const Options& options) {
                FocusOf(target) == target ? 1 : 0);
     } else if (c == "click") {
         if (options.mouse)
-            ClickOn(target, false);
+            ClickOn(target, false, options);
         else
             PostMessageA(target, BM_CLICK, 0, 0);  // posted: a click that opens a modal window would hold a send
     } else if (c == "right-click") {
-        ClickOn(target, true);
+        ClickOn(target, true, options);
     } else if (c == "hover") {
-        MoveTo(target);
+        MoveTo(target, options);
     } else if (c == "set-text" && options.arguments.size() == 1) {
         SendMessageA(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.arguments[0].c_str()));
     } else if (c == "type" && options.arguments.size() == 1) {
@@ -510,6 +653,11 @@ int Run(const Options& options) {
         }
     } else if (c == "rows") {
         return ListRows(target) ? kDone : kFailed;
+    } else if (c == "images") {
+        return ListImages(target) ? kDone : kFailed;
+    } else if (c == "style") {
+        printf("style=0x%08lx exstyle=0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(target, GWL_STYLE)),
+               static_cast<unsigned long>(GetWindowLongA(target, GWL_EXSTYLE)));
     } else if (c == "check-row" && options.arguments.size() == 2) {
         return CheckRow(target, atoi(options.arguments[0].c_str()), options.arguments[1] == "1") ? kDone : kFailed;
     } else if (c == "close") {
