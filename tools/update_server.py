@@ -447,10 +447,11 @@ def post_control(url, changes):
 
 
 def read_records(path):
-    """The record file's requests, oldest first; none before the server has written the file."""
+    """The record file's requests, oldest first; none before the server has written the file. A
+    line that the server is still writing (no line end yet) is left for the next reading."""
     try:
         with open(path) as f:
-            return [json.loads(line) for line in f]
+            return [json.loads(line) for line in f if line.endswith("\n")]
     except FileNotFoundError:
         return []
 

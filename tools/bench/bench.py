@@ -430,7 +430,9 @@ def window_footprint(yardstick):
             probe("--desktop", DESKTOP, "update-all")
             WINDOW_LOG.wait_for_batch(replies, "the replies to a batch of the window program")
         rows = len(program.driver.rows(MAIN_WINDOW, {"cclass": "SysListView32"}))
-        state = " with %d log lines and %d list rows (the two headers among them)" % (len(WINDOW_LOG.lines()), rows)
+        state = (" with its console full (%d lines logged, the last 500 kept) and %d list rows (%d host rows and the "
+                 "two headers), the pointer parked outside the window" % (len(WINDOW_LOG.lines()), rows, ROWS))
+        probe("--desktop", DESKTOP, "park-pointer")
         return footprint_lines("the window program", state, *idle_minute(program.pid, "Pellar20.exe", yardstick))
     finally:
         program.stop()

@@ -7,6 +7,8 @@
 //   service-pid          the process id of the client's running NT service
 //   update-all           asks the window program for a batch of its checked rows (WM_UPDATEALL)
 //   terminate-gui        asks the window program to end (WM_TERMINATEGUI) and waits until it has
+//   park-pointer         moves the mouse pointer to a top corner of the screen outside the window
+//                        program's main window, as a user who has left it idle
 //   signal <event name>  sets a named event (ends the idle program)
 //   start <program> <answer file>
 //                        starts a program in its own folder and writes "shown <pid>" to the answer
@@ -78,6 +80,18 @@ int TerminateGui() {
     return WaitForSingleObject(process.Get(), 30000) == WAIT_OBJECT_0 ? kDone : kFailed;
 }
 
+// Under Wine a pointer resting over a control that tracks the mouse's leave is looked at several
+// times a second; an idle user's pointer is elsewhere.
+int ParkPointer() {
+    HWND window = FindProgramWindow();
+    RECT r{};
+    if (!window || !GetWindowRect(window, &r)) return kFailed;
+    POINT corner{0, 0};
+    if (PtInRect(&r, corner)) corner.x = GetSystemMetrics(SM_CXSCREEN) - 1;
+    if (PtInRect(&r, corner)) return kFailed;
+    return SetCursorPos(corner.x, corner.y) ? kDone : kFailed;
+}
+
 bool WindowShows() {
     HWND window = FindProgramWindow();
     return window && IsWindowVisible(window);
@@ -131,10 +145,11 @@ int main(int argc, char** argv) {
     if (command == "service-pid" && argc == 2) return ServicePid();
     if (command == "update-all" && argc == 2) return UpdateAll();
     if (command == "terminate-gui" && argc == 2) return TerminateGui();
+    if (command == "park-pointer" && argc == 2) return ParkPointer();
     if (command == "signal" && argc == 3) return Signal(argv[2]);
     if (command == "start" && argc == 4) return Start(argv[2], argv[3]);
     std::fprintf(stderr,
                  "usage: process_probe [--desktop NAME] usage <pid> | service-pid | update-all | "
-                 "terminate-gui | signal <event> | start <program> <answer file>\n");
+                 "terminate-gui | park-pointer | signal <event> | start <program> <answer file>\n");
     return kWrongUse;
 }
