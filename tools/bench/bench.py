@@ -29,7 +29,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from update_server import post_control, read_records  # noqa: E402
-from window_driver import Driver, wine_environment  # noqa: E402
+from window_driver import WineDesktop  # noqa: E402
 
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 KEY = r"HKLM\Software\Halvorn\Pellar"
@@ -82,15 +82,16 @@ def probe(*args, check=True):
     return wine(os.path.join(PROGRAMS, "process_probe.exe"), *args, check=check)
 
 
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise NotMeasured("waited %d s in vain for %s" % (timeout, what))
-        time.sleep(0.05)  # between two looks
+def wait_for(look, timeout, what):
+    """The first true answer of look(), asked again until timeout seconds have passed."""
+    answer = [None]
+
+    def answered():
+        answer[0] = look()
+        return answer[0]
+
+    DESK.driver().wait_until(answered, what, timeout)
+    return answer[0]
 
 
 def control(**changes):
@@ -226,15 +227,12 @@ class WindowProgram:
     showed or the program ended first."""
 
     def __init__(self):
-        env = wine_environment(BUILD)
-        self.driver = Driver(env, os.path.join(HELPERS, "window_driver.exe"), DESKTOP)
+        self.driver = DESK.driver()
         self.answer = os.path.join(WORK, "window_program.answer")
         if os.path.exists(self.answer):
             os.remove(self.answer)
-        self.desktop = subprocess.Popen(
-            ["wine", "explorer", "/desktop=%s,1024x768" % DESKTOP, os.path.join(PROGRAMS, "process_probe.exe"),
-             "start", windows_path(os.path.join(program_folder(), "Pellar20.exe")), windows_path(self.answer)],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.desktop = DESK.start(os.path.join(PROGRAMS, "process_probe.exe"), "start",
+                                  windows_path(os.path.join(program_folder(), "Pellar20.exe")), windows_path(self.answer))
         self.pid = None
 
     def wait_shown(self):
@@ -279,7 +277,7 @@ def console_figure():
     for path in (marker, marker + ".taken", shot):
         if os.path.exists(path):
             os.remove(path)
-    env = wine_environment(BUILD)
+    env = DESK.env
     process = subprocess.Popen(["wine", os.path.join(PROGRAMS, "console_bench.exe"), str(lines), "--pose", marker],
                                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                text=True, errors="replace")
@@ -535,4 +533,5 @@ if __name__ == "__main__":
         sys.exit("usage: bench.py console|report <build> <Pellar20.exe> <benchmark programs> <test helpers> "
                  "<work folder> (the report inside the stand-in server)")
     BUILD, PROGRAM, PROGRAMS, HELPERS, WORK = (os.path.abspath(a) for a in sys.argv[2:7])
+    DESK = WineDesktop(BUILD, DESKTOP)
     sys.exit(console_part() if part == "console" else report_part())
