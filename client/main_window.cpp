@@ -524,4 +524,9 @@ void TPellar::WMItemDone(ui::Message& message) {
     if (item && item->ListItem && ListView1.IndexOf(item->ListItem) >= 0) item->CancelRequest();
 }
 
-void TPellar::Button2Click(ui::Control&) {}
+void TPellar::Button2Click(ui::Control&) { ShowOptions(*this); }
+
+void TPellar::ObeyScheduleAgain() {
+    UpdateAll.Tag = 1;
+    RetryUpdateTimer.Tag = 1;
+}

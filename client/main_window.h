@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/news_form.h"
+#include "client/options_apply.h"
 #include "components/console.h"
 #include "components/speed_button.h"
 #include "components/splitter.h"
@@ -37,7 +38,7 @@ class TPassword;
 class TUpdateItem;
 class TUser;
 
-class TPellar : public ui::Form, public NewsHost {
+class TPellar : public ui::Form, public NewsHost, public OptionsHost {
 public:
     // Creates the window and runs its start (FormCreate), which may end the program at once.
     TPellar();
@@ -153,7 +154,7 @@ public:
     void ListView1MouseUp(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
 
     // Address detection and updates.
-    void CheckRemoteIP();
+    void CheckRemoteIP() override;
     void IPGrabberRequestDone(THttpClient& sender, THttpRequest requestType, uint16_t error);
     void SetIPMode(bool internal);
     void IPWatcherTimer(ui::Timer& sender);
@@ -199,12 +200,19 @@ public:
     void ApplicationEvents1Restore();
     bool IsStartHidden();
     void SetHidden(bool hidden);
-    std::string GetTrayPassword();
-    void SetTrayPassword(const std::string& password);
+    std::string GetTrayPassword() override;
+    void SetTrayPassword(const std::string& password) override;
 
     // The news window's questions (NewsHost).
     std::string OldNewsId() override { return GetOldNews(); }
     void NewsClosed() override;
+
+    // What the Options dialog asks of the window (OptionsHost).
+    ui::Form* OptionsOwner() override { return this; }
+    int OptionsPage() override { return Button2.Tag; }
+    void SetOptionsPage(int page) override { Button2.Tag = page; }
+    void ObeyScheduleAgain() override;
+    void SetStayOnlineTimer(bool enabled) override { StayOnlineTimer.SetEnabled(enabled); }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

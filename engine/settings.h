@@ -103,8 +103,9 @@ public:
     HRESULT CreateShortcut(const std::string& target, const std::string& linkFile, int iconIndex,
                            const std::string& iconFile, const std::string& arguments,
                            const std::string& description);
-    // The "Orvane Pellar" shortcut in the Startup folder.
+    // The "Orvane Pellar" shortcut in the Startup folder: made or deleted, and whether it exists.
     void SetRunAtStartup(bool on);
+    bool RunsAtStartup();
     // Deletes every file of the folder, then the folder (which stays when it holds subfolders).
     void DeleteFolder(const std::string& folder);
 };

@@ -74,6 +74,11 @@ void TGlobals::SetRunAtStartup(bool on) {
     }
 }
 
+bool TGlobals::RunsAtStartup() {
+    DWORD attributes = GetFileAttributesA(StartupLinkPath(*this).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void TGlobals::DeleteFolder(const std::string& folder) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*.*").c_str(), &found);

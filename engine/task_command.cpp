@@ -4,12 +4,16 @@
 
 namespace {
 
+bool IPMarkAt(std::string_view line, size_t i) {
+    return i + 3 <= line.size() && line[i] == '%' && std::toupper(static_cast<unsigned char>(line[i + 1])) == 'I' &&
+           std::toupper(static_cast<unsigned char>(line[i + 2])) == 'P';
+}
+
 std::string ReplaceIP(std::string_view line, std::string_view ip) {
     std::string result;
     size_t i = 0;
     while (i < line.size()) {
-        if (i + 3 <= line.size() && line[i] == '%' && std::toupper(static_cast<unsigned char>(line[i + 1])) == 'I' &&
-            std::toupper(static_cast<unsigned char>(line[i + 2])) == 'P') {
+        if (IPMarkAt(line, i)) {
             result.append(ip);
             i += 3;
         } else {
@@ -50,4 +54,10 @@ TaskCommand SplitCommand(std::string_view commandLine, std::string_view currentI
         split.Parameters = line.substr(blank + 1);
     }
     return split;
+}
+
+bool UsesCurrentIP(std::string_view commandLine) {
+    for (size_t i = 0; i < commandLine.size(); ++i)
+        if (IPMarkAt(commandLine, i)) return true;
+    return false;
 }

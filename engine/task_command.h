@@ -12,3 +12,6 @@ struct TaskCommand {
 // quoted text (a doubled quote stands for one), the parameters begin after the closing quote and
 // the one character after it; otherwise the first blank separates the two.
 TaskCommand SplitCommand(std::string_view commandLine, std::string_view currentIP);
+
+// Whether the command line holds "%IP" (in any case), which needs a current address.
+bool UsesCurrentIP(std::string_view commandLine);

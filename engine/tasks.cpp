@@ -6,17 +6,50 @@
 #include "engine/settings.h"
 #include "engine/task_command.h"
 
+namespace {
+
+std::string TasksKeyPath() { return "\\" + GlobalSettings->KeyPath + "\\Tasks"; }
+std::string TaskKeyPath(size_t number) { return TasksKeyPath() + "\\" + std::to_string(number); }
+
+}  // namespace
+
+// Key objects of their own: the shared settings key never moves for the tasks.
+std::vector<UserTask> ReadTasks() {
+    std::vector<UserTask> tasks;
+    ui::Registry key(GlobalSettings->Registry.RootKey());
+    while (key.OpenKeyReadOnly(TaskKeyPath(tasks.size()))) {
+        tasks.push_back({ReadTextOr(key, "Name", ""), ReadTextOr(key, "Command", ""), ReadTextOr(key, "RunHow", ""),
+                         ReadFlagOr(key, "Checked", false), ReadFlagOr(key, "RunAsService", false)});
+    }
+    return tasks;
+}
+
+void WriteTasks(const std::vector<UserTask>& tasks) {
+    ui::Registry key(GlobalSettings->Registry.RootKey());
+    key.LazyWrite = false;
+    key.DeleteKey(TasksKeyPath());
+    for (size_t n = 0; n < tasks.size(); ++n) {
+        // Where no key can be made, the writes below raise rather than land in another task's key.
+        if (!key.OpenKey(TaskKeyPath(n), true)) key.CloseKey();
+        const UserTask& task = tasks[n];
+        key.WriteString("Name", task.Name);
+        key.WriteString("Command", task.Command);
+        key.WriteString("RunHow", task.RunHow);
+        key.WriteBool("Checked", task.Checked);
+        key.WriteBool("RunAsService", task.RunAsService);
+    }
+}
+
+void RunTask(const std::string& verb, const std::string& commandLine, const std::string& currentIP) {
+    TaskCommand command = SplitCommand(commandLine, currentIP);
+    ShellExecuteA(nullptr, verb.empty() ? nullptr : verb.c_str(), command.Program.c_str(),
+                  command.Parameters.empty() ? nullptr : command.Parameters.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
 void RunTasks(const std::string& currentIP, bool everyTask) {
-    // A key object of its own: the shared settings key stays where it is meanwhile.
-    ui::Registry task(GlobalSettings->Registry.RootKey());
-    for (int n = 0;; ++n) {
-        if (!task.OpenKeyReadOnly("\\" + GlobalSettings->KeyPath + "\\Tasks\\" + std::to_string(n))) break;
-        // A missing or damaged value counts as false or empty.
-        if (!ReadFlagOr(task, "Checked", false)) continue;
-        if (!everyTask && !ReadFlagOr(task, "RunAsService", false)) continue;
-        TaskCommand command = SplitCommand(ReadTextOr(task, "Command", ""), currentIP);
-        std::string verb = ReadTextOr(task, "RunHow", "");
-        ShellExecuteA(nullptr, verb.empty() ? nullptr : verb.c_str(), command.Program.c_str(),
-                      command.Parameters.empty() ? nullptr : command.Parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    for (const UserTask& task : ReadTasks()) {
+        if (!task.Checked) continue;
+        if (!everyTask && !task.RunAsService) continue;
+        RunTask(task.RunHow, task.Command, currentIP);
     }
 }

@@ -116,6 +116,12 @@ protected:
     }
     static void WipeKey() { ui::Registry(HKEY_CURRENT_USER).DeleteKey(EngineTestKey()); }
 
+    // The engine's adapters come from the stand-in library, which lists these ("name=address,...;...").
+    void UseStubAdapters(const char* adapters) {
+        stubAdapters_ = true;
+        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", adapters);
+    }
+
     // The engine of a program started with these arguments, run by a recording front end.
     TPellarGlobals& StartEngine(std::vector<std::string> arguments = {}, bool windowProgram = true) {
         FreeUpdateEngine();

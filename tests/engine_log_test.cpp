@@ -15,18 +15,7 @@ using test_support::WindowsUser;
 using test_support::ReadFileText;
 using test_support::WriteFileText;
 
-SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD ms) {
-    SYSTEMTIME t{};
-    t.wYear = 2024;
-    t.wMonth = 3;
-    t.wDay = 4;
-    t.wDayOfWeek = 1;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    t.wMilliseconds = ms;
-    return t;
-}
+SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD ms) { return test_support::MondayAt(hour, minute, second, ms); }
 
 class EngineLog : public EngineFixture {
 protected:

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -143,6 +144,44 @@ inline std::vector<std::string> LogMessages(const std::string& text) {
         messages.push_back(close == std::string::npos ? line : line.substr(close + 2));
     }
     return messages;
+}
+
+// The lines that the recorder program (tests/helpers/recorder.cpp) appended to its record file,
+// once `count` have come and none of the named programs runs any more, so that a start that should
+// not happen has had its chance.
+inline std::vector<std::string> RecordedStarts(const std::string& record, size_t count,
+                                               std::initializer_list<const char*> programs = {"recorder.exe"}) {
+    auto lines = [&] {
+        std::vector<std::string> result;
+        std::string text = ReadFileText(record);
+        size_t start = 0;
+        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            result.push_back(text.substr(start, end - start));
+        return result;
+    };
+    PumpUntil([&] { return lines().size() >= count; }, 10000);
+    PumpUntil(
+        [&] {
+            for (const char* program : programs)
+                if (ProcessRunning(program)) return false;
+            return true;
+        },
+        10000);
+    return lines();
+}
+
+// Monday 4 March 2024 at the given time of day, as the engine's clock gives the local time.
+inline SYSTEMTIME MondayAt(WORD hour, WORD minute, WORD second = 0, WORD milliseconds = 0) {
+    SYSTEMTIME t{};
+    t.wYear = 2024;
+    t.wMonth = 3;
+    t.wDay = 4;
+    t.wDayOfWeek = 1;
+    t.wHour = hour;
+    t.wMinute = minute;
+    t.wSecond = second;
+    t.wMilliseconds = milliseconds;
+    return t;
 }
 
 // A stand-in window program (class "TPellar", the given caption) that records the messages it

@@ -266,13 +266,7 @@ TEST_F(EngineUpdates, ScheduleGate) {
     schedule[1 * 25 + 1 + 1] = 0;  // Monday 01:00 - 01:59
     engine.SetScheduleList(schedule);
     engine.SetUseScheduleList(true);
-    SYSTEMTIME at{};
-    at.wYear = 2024;
-    at.wMonth = 3;
-    at.wDay = 4;
-    at.wDayOfWeek = 1;
-    at.wHour = 0;
-    at.wMinute = 30;
+    SYSTEMTIME at = test_support::MondayAt(0, 30);
     engine.Clock = [&] { return at; };
     const std::string notice =
         "<img index=18> Access not allowed at this time due to scheduling, will retry at the top of the hour.  To "

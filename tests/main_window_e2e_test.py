@@ -9,18 +9,16 @@ Run by CTest inside tools/with_update_server.sh (which exports PELLAR_SERVER_*):
 """
 
 import glob
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
-import time
 import unittest
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_driver import DriverError, WineDesktop  # noqa: E402
+from server_record import control, records, wait_for  # noqa: E402
+from window_driver import WineDesktop  # noqa: E402
 
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
@@ -54,33 +52,6 @@ def program_folder():
 
 def windows_path(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise AssertionError("timed out waiting for %s" % what)
-        time.sleep(0.05)
-
-
-def control(**changes):
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
-
-
-def records():
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
 
 
 def blue_points(png):
@@ -153,17 +124,17 @@ class MainWindowEndToEnd(unittest.TestCase):
         for name, kind, value in [("ServerHost", "REG_SZ", "127.0.0.1"), ("WebHost", "REG_SZ", "127.0.0.1"),
                                   ("DisplaySplash", "REG_DWORD", "0"), ("StayOnline", "REG_DWORD", "0"),
                                   ("Hidden", "REG_DWORD", "0"), ("Username", "REG_SZ", USER),
-                                  ("Checked", "REG_SZ", "office|home-.example.org|ghost|")]:
+                                  ("Checked", "REG_SZ", "office|home-.example.org|ghost|"),
+                                  # The server's news has been seen: a double click on the tray shows
+                                  # the window, not the news.
+                                  ("OldNews", "REG_SZ", "1")]:
             self.reg_set(name, kind, value)
         self.secret("Password", PASSWORD)
         self.secret("TrayPassword", "")
         shutil.rmtree(program_folder(), ignore_errors=True)
         os.makedirs(program_folder())
         shutil.copy(PROGRAM, os.path.join(program_folder(), "Pellar20.exe"))
-        # Every test posts an address of its own: the stand-in answers "changed" only for a new one.
-        MainWindowEndToEnd.addresses += 1
-        self.echo = "192.0.2.%d" % (100 + MainWindowEndToEnd.addresses)
-        self.server()
+        self.fresh_address()
         self.first_record = len(records())
         if os.path.exists(self.page_record):
             os.remove(self.page_record)
@@ -176,6 +147,12 @@ class MainWindowEndToEnd(unittest.TestCase):
         if self.driver.exists(MAIN, hidden=True):
             self.driver.run("send", MAIN, None, str(WM_TERMINATEGUI), "0", "0", check=False)
             self.driver.wait_gone(MAIN, timeout_ms=30000, hidden=True)
+
+    def fresh_address(self):
+        """Every start posts an address of its own: the stand-in answers "changed" only for a new one."""
+        MainWindowEndToEnd.addresses += 1
+        self.echo = "192.0.2.%d" % (100 + MainWindowEndToEnd.addresses)
+        self.server()
 
     def server(self, **changes):
         config = dict(username=USER, password=PASSWORD, hosts=HOSTS, echo=self.echo, codes={}, replies={},
@@ -196,7 +173,9 @@ class MainWindowEndToEnd(unittest.TestCase):
 
     def start(self, *args):
         # The launcher hands the program to the running desktop and ends at once.
-        self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME, *args).wait(60)
+        # What the program writes to its output (Wine's report of a crash too) goes to a file.
+        self.desktop.start(r"C:\Program Files\%s\Pellar20.exe" % FOLDER_NAME, *args,
+                           log=os.path.join(self.shots, "main_window_program.out")).wait(60)
 
     def ended(self, timeout=60):
         """Waits until the program has ended: its window gone and the engine's last line logged."""
@@ -299,7 +278,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the host menu")
         self.assertEqual(self.driver.menu(),
                          [(True, "&Update Checked Hosts/Groups Now"), (True, "&Refresh Host List"),
-                          (True, "&Manage Host List"), (True, "-"), (True, "Check &All Items"),
+                          (True, "&Manage Host List"), (False, "-"), (True, "Check &All Items"),
                           (True, "Uncheck &All Items")])
         self.shot("main_window_host_menu.png", painted=[MAIN])
         self.driver.choose_menu("&Manage Host List")
@@ -318,9 +297,11 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.click(MAIN, LIST, mouse=True, at=at)
         hint = {"class": "PellarHintWindow"}
         self.driver.wait_window(hint)
-        self.assertEqual(self.driver.text(hint), "pc1.example.org\r\npc2example.org\r\n")
+        self.assertEqual(self.driver.text(hint).splitlines(), ["pc1.example.org", "pc2example.org"])
         self.shot("main_window_member_hint.png", painted=[MAIN, hint])
-        self.driver.hover(MAIN, LIST, at=(at[0] + 6, at[1]))
+        # A move of more than 2 pixels hides it; upwards, off the hint, since under Wine the list does
+        # not hear of moves over the hint that hangs below the pointer.
+        self.driver.hover(MAIN, LIST, at=(at[0] + 6, at[1] - 6))
         self.driver.wait_gone(hint)
 
     def test_a_link_of_the_console_runs_its_action(self):
@@ -371,7 +352,9 @@ class MainWindowEndToEnd(unittest.TestCase):
     def test_router_mode_checks_again_and_internal_mode_watches_the_adapters(self):
         self.reg_set("ExternalUpdate", "REG_SZ", "1500")
         self.steady()
-        self.assertEqual(self.driver.text(MAIN, ADDRESS), "NAT/Router/Proxy " + self.echo)
+        # Between checks the line says "Checking...".
+        self.driver.wait_until(lambda: self.driver.text(MAIN, ADDRESS) == "NAT/Router/Proxy " + self.echo,
+                               "router mode")
         # Behind a router the echo page is asked again at the set interval.
         self.wait_record("/ip.php", 2)
         # One of the computer's own addresses: internal mode.
@@ -414,13 +397,35 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.wait_gone(news)
         self.driver.wait_until(lambda: self.reg_value("OldNews") == "7", "the stored news id")
 
+    def test_the_options_button_opens_the_options_dialog(self):
+        self.steady()
+        options = {"class": "TOptions", "title": "Options"}
+        checks = len(self.new_records("/ip.php"))
+        # Cancel stores nothing and checks nothing: a batch asked for afterwards is the sentinel.
+        self.driver.click(MAIN, {"text": "&Options"})
+        self.driver.wait_window(options)
+        self.shot("main_window_options.png", options)
+        self.driver.click(options, {"text": "&Cancel"})
+        self.driver.wait_gone(options)
+        self.driver.send(MAIN, WM_UPDATEALL)
+        self.wait_record("/pellarupdate.php", 2)
+        self.assertEqual(len(self.new_records("/ip.php")), checks)
+        # OK checks the address again with the new settings (once the batch has given the button back).
+        self.driver.wait_until(lambda: self.driver.state(MAIN, {"text": "&Options"})["enabled"], "the Options button")
+        self.driver.click(MAIN, {"text": "&Options"})
+        self.driver.wait_window(options)
+        self.driver.click(options, {"text": "&Ok"})
+        self.driver.wait_gone(options)
+        self.wait_record("/ip.php", checks + 1)
+        self.driver.wait_until(lambda: self.driver.state(MAIN, {"text": "&Options"})["enabled"], "the Options button")
+
     def test_the_tray_menu_hides_shows_and_ends_the_program(self):
         self.steady()
         self.driver.tray(MAIN, "right")
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
         self.assertEqual(self.driver.menu(),
-                         [(True, "&Show"), (True, "&Hide"), (True, "-"), (True, "Show &News"), (True, "-"),
-                          (True, "&About"), (True, "-"), (True, "E&xit")])
+                         [(True, "&Show"), (True, "&Hide"), (False, "-"), (True, "Show &News"), (False, "-"),
+                          (True, "&About"), (False, "-"), (True, "E&xit")])
         self.shot("main_window_tray_menu.png", painted=[MAIN])
         self.driver.choose_menu("&Hide")
         self.driver.wait_gone(MAIN)
@@ -460,6 +465,7 @@ class MainWindowEndToEnd(unittest.TestCase):
 
         # The tray's Exit ends it too, with the layout stored.
         self.wine("reg", "delete", KEY, "/v", "PellarTop", "/f")
+        self.fresh_address()
         self.steady()
         self.driver.tray(MAIN, "right")
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")

@@ -15,6 +15,7 @@
 #include "base/stream.h"
 #include "client/hint_window.h"
 #include "client/news_form.h"
+#include "client/options_form.h"
 #include "client/password_form.h"
 #include "client/user_form.h"
 #include "engine/reply_table.h"
@@ -91,8 +92,7 @@ class MainWindowTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        stubAdapters_ = true;
-        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "lan=127.0.0.5;wan=127.0.0.6");
+        UseStubAdapters("lan=127.0.0.5;wan=127.0.0.6");
         Settings().WriteString("ServerHost", "127.0.0.1");
         Settings().WriteString("WebHost", "127.0.0.1");
         Settings().WriteBool("DisplaySplash", false);
@@ -144,10 +144,7 @@ protected:
     void WaitIdle() { ASSERT_TRUE(PumpUntil([&] { return Idle(); }, 30000)) << "the window stays busy"; }
 
     std::vector<ServerRequest> Requests(const std::string& path = "") const {
-        std::vector<ServerRequest> all = ServerRequests(), found;
-        for (size_t i = firstRecord_; i < all.size(); ++i)
-            if (path.empty() || all[i].Field("path") == path) found.push_back(all[i]);
-        return found;
+        return ServerRequestsFrom(firstRecord_, path);
     }
     std::vector<std::string> Messages() const { return LogMessages(ReadFileText(UserLog())); }
     void Mark() { firstRecord_ = ServerRequests().size(); }
@@ -661,9 +658,26 @@ TEST_F(MainWindowTest, ConsoleLinksAndTheWindowsLinksRunTheirActions) {
     EXPECT_FALSE(w.RetryHostLookupTimer.Enabled());
     EXPECT_TRUE(LoggedStart("Alternate port option unset.  Attempting to refresh hosts using port 8245.  If this"));
 
-    w.ConsoleLink(w.Console, "schedulingoptions", "", "");
-    EXPECT_EQ(w.Button2.Tag, 2);
-    w.Button2.Tag = 0;
+    // The scheduling link opens Options on its scheduling page; the button next time on the first.
+    // Cancelled, they send nothing, and neither does a link of no one's.
+    Mark();
+    {
+        std::vector<int> pages;
+        FormCloser options(
+            [] { return dynamic_cast<ui::Form*>(ui::Control::FromHandle(FindWindowA("TOptions", "Options"))); },
+            [&](ui::Form& form) { pages.push_back(static_cast<TOptions&>(form).PageControl1.ActivePageIndex()); });
+        w.ConsoleLink(w.Console, "schedulingoptions", "", "");
+        EXPECT_EQ(w.Button2.Tag, 0);
+        w.ConsoleLink(w.Console, "options", "", "");
+        EXPECT_EQ(pages, (std::vector<int>{2, 0}));
+    }
+
+    w.ConsoleLink(w.Console, "nothing of ours", "", "");
+    w.RequestNewsID();  // a sentinel behind anything the link might have sent
+    WaitIdle();
+    std::vector<std::string> paths;
+    for (const ServerRequest& request : Requests()) paths.push_back(request.Field("path"));
+    EXPECT_EQ(paths, std::vector<std::string>{"/newsid.php"});
 
     // Names are compared lower-cased; the account dialog runs modally.
     FormCloser closer([&]() -> ui::Form* { return w.UserForm.get(); });
@@ -678,12 +692,6 @@ TEST_F(MainWindowTest, ConsoleLinksAndTheWindowsLinksRunTheirActions) {
     EXPECT_EQ(w.NewsForm, news) << "one news window at a time";
     news->Close();
     ASSERT_TRUE(PumpUntil([&] { return w.NewsForm == nullptr; }));
-
-    Mark();
-    w.ConsoleLink(w.Console, "nothing of ours", "", "");
-    w.RequestNewsID();  // a sentinel behind anything the link might have sent
-    WaitIdle();
-    EXPECT_EQ(Requests().size(), 1u);
 }
 
 TEST_F(MainWindowTest, RowIconsFollowTheTickAndOnlyTheNewsKeepsTheTrayFlashing) {
@@ -762,7 +770,9 @@ TEST_F(MainWindowTest, TheNewsPollComparesIdsAndTheNewsWindowStoresTheNewest) {
         WaitIdle();
         std::vector<std::string> messages = Messages();
         EXPECT_EQ(messages.size(), lines + (c.logged.empty() ? 0 : 1));
-        if (!c.logged.empty()) EXPECT_EQ(messages.back(), c.logged);
+        if (!c.logged.empty()) {
+            EXPECT_EQ(messages.back(), c.logged);
+        }
         EXPECT_EQ(w.LatestNewsID, c.latest);
         EXPECT_EQ(w.RetryNewsIDTimer.Interval(), c.logged == failed ? 60000u : 21600000u);
         EXPECT_TRUE(w.RetryNewsIDTimer.Enabled());

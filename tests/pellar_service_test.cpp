@@ -33,8 +33,7 @@ class ServiceTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        stubAdapters_ = true;
-        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "lan=127.0.0.5;wan=127.0.0.6");
+        UseStubAdapters("lan=127.0.0.5;wan=127.0.0.6");
         Settings().WriteString("ServerHost", "127.0.0.1");
         GlobalSettings->SetUsername("svc@example.org");
         GlobalSettings->SetPassword("pw");
@@ -57,10 +56,7 @@ protected:
     }
 
     std::vector<ServerRequest> NewRequests(const std::string& path = "") const {
-        std::vector<ServerRequest> all = ServerRequests(), found;
-        for (size_t i = firstRecord_; i < all.size(); ++i)
-            if (path.empty() || all[i].Field("path") == path) found.push_back(all[i]);
-        return found;
+        return ServerRequestsFrom(firstRecord_, path);
     }
     std::vector<std::string> Messages() const { return LogMessages(ReadFileText(ServiceLog())); }
 

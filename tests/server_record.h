@@ -79,6 +79,14 @@ inline std::vector<ServerRequest> ServerRequests() {
     return requests;
 }
 
+// The requests recorded from the first-th on (counted from 0), all or only those for a path.
+inline std::vector<ServerRequest> ServerRequestsFrom(size_t first, const std::string& path = "") {
+    std::vector<ServerRequest> all = ServerRequests(), found;
+    for (size_t i = first; i < all.size(); ++i)
+        if (path.empty() || all[i].Field("path") == path) found.push_back(all[i]);
+    return found;
+}
+
 // Replaces the server's configuration (a JSON object's text); it reads the file again at once.
 inline void ConfigureServer(const std::string& json) {
     std::string path = ServerFile("PELLAR_SERVER_CONFIG");

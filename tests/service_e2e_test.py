@@ -6,7 +6,6 @@ Run by CTest inside tools/with_update_server.sh (which exports PELLAR_SERVER_*):
   service_e2e_test.py <build folder> <Pellar20.exe> <helpers folder>
 """
 
-import json
 import os
 import re
 import shutil
@@ -15,9 +14,10 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from server_record import control, records, wait_for  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
-from update_server import post_control, read_records  # noqa: E402
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
 
@@ -76,14 +76,6 @@ def reg_values():
     return values
 
 
-def control(**changes):
-    return json.loads(post_control(os.environ["PELLAR_SERVER_CONTROL"], changes))
-
-
-def records():
-    return read_records(os.environ["PELLAR_SERVER_RECORD"])
-
-
 def log_messages():
     """The service log's messages, without their time stamps."""
     try:
@@ -92,16 +84,6 @@ def log_messages():
     except FileNotFoundError:
         return []
     return [re.sub(r"^\[[^\]]*\] ", "", line) for line in text.split("\r\n") if line]
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for %s" % what)
 
 
 class ProgramWindow:

@@ -123,9 +123,11 @@ TEST_F(ShellOperationsTest, StartupShortcutIsCreatedAndRemoved) {
     DeleteFileA(link.c_str());
     store_->SetRunAtStartup(false);  // nothing there: nothing happens
     EXPECT_FALSE(FileExists(link));
+    EXPECT_FALSE(store_->RunsAtStartup());
 
     store_->SetRunAtStartup(true);
     ASSERT_TRUE(FileExists(link));
+    EXPECT_TRUE(store_->RunsAtStartup());
     LinkContents read = ReadLink(link);
     EXPECT_EQ(read.target, ProgramPath());
     EXPECT_EQ(read.description, "Orvane Pellar");
@@ -133,6 +135,7 @@ TEST_F(ShellOperationsTest, StartupShortcutIsCreatedAndRemoved) {
 
     store_->SetRunAtStartup(false);
     EXPECT_FALSE(FileExists(link));
+    EXPECT_FALSE(store_->RunsAtStartup());
 }
 
 TEST_F(ShellOperationsTest, DeleteFolderRemovesFilesThenTheFolder) {

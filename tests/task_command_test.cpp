@@ -36,4 +36,16 @@ TEST(SplitCommand, AddressIsNotScannedAgain) {
     EXPECT_EQ(split.Parameters, "%IP");
 }
 
+// The Test button of the task editor needs a current address only for a command that uses it.
+TEST(UsesCurrentIP, Table) {
+    struct Case {
+        const char* line;
+        bool uses;
+    } cases[] = {
+        {"\"C:\\run.exe\" -a %ip", true}, {"notify %IP", true}, {"x %iP%", true}, {"%Ip", true},
+        {"", false},  {"%I P", false}, {"% IP", false}, {"notepad.exe", false}, {"%I", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UsesCurrentIP(c.line), c.uses) << c.line;
+}
+
 }  // namespace

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/tasks.h"
 #include "engine_fixture.h"
 
 namespace {
 
 using test_support::EngineFixture;
-using test_support::ReadFileText;
 using test_support::ThisFolder;
-using test_support::PumpUntil;
 
 struct Task {
     const char* command;
@@ -53,21 +52,8 @@ protected:
         key.WriteBool("RunAsService", task.runAsService);
     }
     std::string Quoted() const { return "\"" + recorder_ + "\""; }
-    // The records once `count` have arrived and every task program has ended, so that a start that
-    // should not happen has had its chance.
     std::vector<std::string> Records(size_t count) {
-        auto lines = [&] {
-            std::vector<std::string> result;
-            std::string text = ReadFileText(record_);
-            size_t start = 0;
-            for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-                result.push_back(text.substr(start, end - start));
-            return result;
-        };
-        PumpUntil([&] { return lines().size() >= count; }, 10000);
-        PumpUntil([] { return !test_support::ProcessRunning("recorder.exe") && !test_support::ProcessRunning("rec.exe"); },
-                  10000);
-        return lines();
+        return test_support::RecordedStarts(record_, count, {"recorder.exe", "rec.exe"});
     }
 
     std::string record_, programFolder_, recorder_;
@@ -122,6 +108,59 @@ TEST_F(Tasks, TheSharedSettingsKeyStaysWhereItIs) {
     EXPECT_EQ(Settings().CurrentPath(), pathBefore);
     EXPECT_EQ(Settings().ReadString("Marker"), "settings");
     EXPECT_EQ(Records(1), std::vector<std::string>{recorder_ + "|next"});
+}
+
+// The stored form as the Options dialog reads and writes it.
+TEST_F(Tasks, WrittenTasksReadBackAndReplaceTheOldOnes) {
+    StartEngine();
+    ui::Registry raw(HKEY_CURRENT_USER);
+    auto tasksKey = [] { return test_support::EngineTestKey() + "\\Tasks"; };
+    const std::vector<UserTask> three = {{"a", "\"C:\\x y\\a.exe\" %IP", "Open", true, false},
+                                         {"b", "b.wav", "Play", false, true},
+                                         {"", "", "", false, false}};
+    WriteTasks(three);
+    std::vector<UserTask> read = ReadTasks();
+    ASSERT_EQ(read.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].Name, three[i].Name) << i;
+        EXPECT_EQ(read[i].Command, three[i].Command) << i;
+        EXPECT_EQ(read[i].RunHow, three[i].RunHow) << i;
+        EXPECT_EQ(read[i].Checked, three[i].Checked) << i;
+        EXPECT_EQ(read[i].RunAsService, three[i].RunAsService) << i;
+    }
+    ASSERT_TRUE(raw.OpenKey(tasksKey(), false));
+    EXPECT_EQ(raw.GetKeyNames(), (std::vector<std::string>{"0", "1", "2"}));
+    raw.CloseKey();
+    ASSERT_TRUE(raw.OpenKey(tasksKey() + "\\1", false));
+    EXPECT_EQ(raw.DataType("Checked"), static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(raw.DataType("RunHow"), static_cast<DWORD>(REG_SZ));
+    raw.CloseKey();
+
+    // A shorter list leaves no old numbers behind; an empty one leaves no key at all.
+    WriteTasks({three[1]});
+    ASSERT_EQ(ReadTasks().size(), 1u);
+    EXPECT_EQ(ReadTasks()[0].Name, "b");
+    EXPECT_FALSE(raw.KeyExists(tasksKey() + "\\1"));
+    WriteTasks({});
+    EXPECT_FALSE(raw.KeyExists(tasksKey()));
+    EXPECT_EQ(Settings().CurrentPath(), test_support::EngineTestKey()) << "the settings key stays open";
+}
+
+TEST_F(Tasks, DamagedValuesReadAsFalseOrEmpty) {
+    StartEngine();
+    ui::Registry raw(HKEY_CURRENT_USER);
+    ASSERT_TRUE(raw.OpenKey(test_support::EngineTestKey() + "\\Tasks\\0", true));
+    raw.WriteInteger("Name", 7);
+    raw.WriteString("Checked", "yes");
+    raw.WriteBinaryData("RunAsService", "\x01");
+    raw.WriteString("Command", "run.exe");
+    std::vector<UserTask> read = ReadTasks();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Name, "");
+    EXPECT_EQ(read[0].Command, "run.exe");
+    EXPECT_EQ(read[0].RunHow, "");
+    EXPECT_FALSE(read[0].Checked);
+    EXPECT_FALSE(read[0].RunAsService);
 }
 
 }  // namespace

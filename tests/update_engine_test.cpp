@@ -14,8 +14,7 @@ class UpdateEngineCore : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        stubAdapters_ = true;
-        SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", "LAN=127.0.4.1,127.0.4.2");
+        UseStubAdapters("LAN=127.0.4.1,127.0.4.2");
     }
     void TearDown() override {
         SetEnvironmentVariableA("PELLAR_STUB_ADAPTERS", nullptr);

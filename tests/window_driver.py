@@ -205,8 +205,11 @@ class WineDesktop:
 
     def start(self, program, *args, log=None):
         out = open(log, "w") if log else subprocess.DEVNULL
-        return subprocess.Popen(["wine", "explorer", "/desktop=%s,%s" % (self.name, self.size), program, *args],
-                                env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+        process = subprocess.Popen(["wine", "explorer", "/desktop=%s,%s" % (self.name, self.size), program, *args],
+                                   env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+        if log:
+            out.close()  # the program writes through its own copy
+        return process
 
     def stop(self, process, window=None, timeout=30):
         """Asks the program's window to close (when given), then waits for the program to end."""

@@ -47,6 +47,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cctype>
 #include <cstdio>
@@ -671,6 +673,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Texts go out as they are: a window text's CR LF must not become CR CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         fprintf(stderr, "usage: window_driver.exe <command> [arguments] [--class NAME] [--title TEXT] ...\n");
