@@ -29,6 +29,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from update_server import post_control, read_records  # noqa: E402
+from server_record import wait_for  # noqa: E402
 from window_driver import WineDesktop  # noqa: E402
 
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
@@ -80,18 +81,6 @@ def tool(*args, check=True):
 
 def probe(*args, check=True):
     return wine(os.path.join(PROGRAMS, "process_probe.exe"), *args, check=check)
-
-
-def wait_for(look, timeout, what):
-    """The first true answer of look(), asked again until timeout seconds have passed."""
-    answer = [None]
-
-    def answered():
-        answer[0] = look()
-        return answer[0]
-
-    DESK.driver().wait_until(answered, what, timeout)
-    return answer[0]
 
 
 def control(**changes):
