@@ -54,6 +54,13 @@ def windows_path(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
 
 
+def says_something_in_the_middle(png):
+    """Whether a band across the middle of a white window holds some ink (a line of text)."""
+    mean = subprocess.run(["convert", png, "-gravity", "center", "-crop", "90%x8%+0+0", "-colorspace", "Gray",
+                           "-format", "%[fx:mean]", "info:"], capture_output=True, text=True, check=True).stdout
+    return float(mean) < 0.995
+
+
 def blue_points(png):
     """The pixels of pure blue (the link colour) in a screenshot, as (x, y)."""
     out = subprocess.run(["convert", png, "txt:-"], capture_output=True, text=True, check=True).stdout
@@ -387,7 +394,9 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.tray(MAIN, "double")
         news = {"class": "TNews"}
         self.driver.wait_window(news)
-        self.shot("main_window_news.png", news)
+        # Wine has no HTML engine: the window gives up on the page and says so in its middle.
+        wait_for(lambda: says_something_in_the_middle(self.shot("main_window_news.png", news)), 120,
+                 "the news window's line")
         # While it is open, "Show News" brings it to the front; there is one.
         self.driver.tray(MAIN, "right")
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")

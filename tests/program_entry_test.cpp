@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ using test_support::WaitProgram;
 using test_support::WriteFileText;
 
 const char kHandOver[] = "Pellar already running, switching to running copy.";
+const char kCaption[] = "Orvane Pellar v2.1.3";
+const UINT kTerminateGui = 12189;
 
 class ProgramEntry : public ::testing::Test {
 protected:
@@ -37,11 +40,38 @@ protected:
         settings_.reset();
         test_support::RemoveTree(folder_.substr(0, folder_.size() - 1));
     }
-    DWORD Run(const std::string& arguments) {
+    // Runs the program to its end. A window program that stays is told to end once its window is
+    // there, as the installer does.
+    DWORD Run(const std::string& arguments, bool staysAsWindow = false) {
         HANDLE process = StartProgram("\"" + program_ + "\"" + (arguments.empty() ? "" : " " + arguments), folder_);
+        if (staysAsWindow) {
+            HWND window = nullptr;
+            EXPECT_TRUE(PumpUntil([&] { return (window = FindWindowA("TPellar", kCaption)) != nullptr; }, 20000))
+                << "no main window";
+            if (window) PostMessageA(window, kTerminateGui, 0, 0);
+        }
         DWORD code = WaitProgram(process, 20000);
         if (process) CloseHandle(process);
         return code;
+    }
+    // The window program's settings for a start that shows its window and sends nothing: an
+    // account, no splash, the stand-in address, and a schedule that blocks every hour.
+    void QuietWindowProgram() {
+        ui::Registry& registry = settings_->Registry;
+        registry.WriteString("ServerHost", "127.0.0.1");
+        registry.WriteString("WebHost", "127.0.0.1");
+        registry.WriteBool("DisplaySplash", false);
+        registry.WriteBool("Hidden", false);
+        registry.WriteBool("StayOnline", false);
+        registry.WriteBool("UseScheduleList", true);
+        registry.WriteBinaryData("ScheduleList", std::string(200, '\0'));
+        settings_->SetUsername("entry@example.org");
+        settings_->WriteSecret("TrayPassword", std::string(1, '\0'));
+    }
+    void ForgetWindowProgram() {
+        for (const char* name : {"ServerHost", "WebHost", "DisplaySplash", "Hidden", "StayOnline", "UseScheduleList",
+                                 "ScheduleList", "Username", "TrayPassword"})
+            settings_->Registry.DeleteValue(name);
     }
     std::string UserLog() const { return folder_ + "Pellar - " + WindowsUser() + ".log"; }
 
@@ -50,7 +80,7 @@ protected:
 };
 
 TEST_F(ProgramEntry, ASecondStartHandsOverToTheRunningWindowOfItsVersion) {
-    const char* current = "Orvane Pellar v2.1.3";
+    const char* current = kCaption;
     struct Case {
         const char* arguments;
         const char* caption;
@@ -64,6 +94,7 @@ TEST_F(ProgramEntry, ASecondStartHandsOverToTheRunningWindowOfItsVersion) {
         {"-service", current, false},
     };
     settings_->Registry.WriteInteger("LogSizeLimit", 0);  // every trim empties the log
+    QuietWindowProgram();
     for (const Case& c : cases) {
         std::string label = std::string("'") + c.arguments + "' with " + c.caption;
         std::string earlier = "an earlier line\r\n";
@@ -71,11 +102,11 @@ TEST_F(ProgramEntry, ASecondStartHandsOverToTheRunningWindowOfItsVersion) {
         WriteFileText(folder_ + "Service.log", earlier);
         StandInWindow window(folder_ + "record.txt", c.caption);
         ASSERT_TRUE(window.Alive()) << label;
-        EXPECT_EQ(Run(c.arguments), 0u) << label;
+        bool service = std::string(c.arguments) == "-service";
+        EXPECT_EQ(Run(c.arguments, !c.handsOver && !service), 0u) << label;
 
         bool updateAsked = window.Record().find("updateall 0 0") != std::string::npos;
         EXPECT_EQ(updateAsked, c.handsOver) << label;
-        bool service = std::string(c.arguments) == "-service";
         std::string log = ReadFileText(service ? folder_ + "Service.log" : UserLog());
         std::vector<std::string> messages = LogMessages(log);
         if (c.handsOver) {
@@ -84,20 +115,30 @@ TEST_F(ProgramEntry, ASecondStartHandsOverToTheRunningWindowOfItsVersion) {
             std::vector<std::string> expected = {"an earlier line", "***Logging started.***", kHandOver,
                                                  "***Logging ending.***"};
             EXPECT_EQ(messages, expected) << label;
-        } else {
-            // The service and the window program trim before they run.
+        } else if (service) {
+            // The service trims before it runs.
             std::vector<std::string> expected = {"***Logging ending.***"};
             EXPECT_EQ(messages, expected) << label;
+        } else {
+            // So does the window program, which then lives until it is told to end.
+            ASSERT_FALSE(messages.empty()) << label;
+            EXPECT_NE(messages.front(), "an earlier line") << label;
+            EXPECT_EQ(messages.back(), "***Logging ending.***") << label;
+            EXPECT_EQ(std::count(messages.begin(), messages.end(), kHandOver), 0) << label;
         }
     }
     settings_->Registry.DeleteValue("LogSizeLimit");
+    ForgetWindowProgram();
 }
 
 TEST_F(ProgramEntry, WithoutARunningWindowTheWindowProgramStarts) {
-    EXPECT_EQ(Run(""), 0u);
+    QuietWindowProgram();
+    EXPECT_EQ(Run("", true), 0u);
+    ForgetWindowProgram();
     std::vector<std::string> messages = LogMessages(ReadFileText(UserLog()));
-    std::vector<std::string> expected = {"***Logging started.***", "***Logging ending.***"};
-    EXPECT_EQ(messages, expected);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages.front(), "***Logging started.***");
+    EXPECT_EQ(messages.back(), "***Logging ending.***");
     EXPECT_TRUE(FileExists(folder_ + "Service.log"));
 }
 
