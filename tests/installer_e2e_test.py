@@ -355,8 +355,7 @@ class InstallerTest(unittest.TestCase):
         self.driver.wait_until(lambda: self.driver.state(INSTALLER, memo)["visible"] == 1, "the Changes page")
         history = self.readme.decode("latin-1")
         history = history[history.index("Version History\r\n"):].replace("\r\n", "\n").rstrip("\n")
-        # The driver's console writes each CR LF of the text as CR CR LF, which reads as two line ends.
-        self.assertEqual(self.driver.text(INSTALLER, memo).replace("\n\n", "\n"), history)
+        self.assertEqual(self.driver.text(INSTALLER, memo).replace("\r\n", "\n").rstrip("\n"), history)
         self.shot("installer_changes.png")
 
         self.next()

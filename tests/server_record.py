@@ -4,26 +4,22 @@ requests, and a wait for a condition."""
 
 import json
 import os
+import sys
 import time
-import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+from update_server import post_control, read_records  # noqa: E402
 
 
 def control(**changes):
     """Changes the server's configuration; returns the configuration it now has."""
-    request = urllib.request.Request(os.environ["PELLAR_SERVER_CONTROL"], data=json.dumps(changes).encode(),
-                                     method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        return json.loads(reply.read())
+    return json.loads(post_control(os.environ["PELLAR_SERVER_CONTROL"], changes))
 
 
 def records():
-    """Every request that the server has recorded so far, oldest first."""
-    try:
-        with open(os.environ["PELLAR_SERVER_RECORD"]) as f:
-            return [json.loads(line) for line in f]
-    except FileNotFoundError:
-        return []
+    """Every request that the server has recorded so far, oldest first (a line still being written
+    is left for the next look)."""
+    return read_records(os.environ["PELLAR_SERVER_RECORD"])
 
 
 def wait_for(predicate, timeout, what):

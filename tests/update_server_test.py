@@ -180,6 +180,18 @@ class UpdateServerTest(unittest.TestCase):
         self.assertIn(b" 200 ", reply.split(b"\r\n")[0])
         return json.loads(reply.partition(b"\r\n\r\n")[2])
 
+    def test_records_carry_the_times_of_request_and_reply_in_order(self):
+        self.server.get("/ip.php")
+        self.server.get(target_of(update_url([("h[]", "pc1")])))
+        self.post_control({"replies": {"/newsid.php": {"drop": True}}})
+        self.assertIsNone(self.server.get("/newsid.php"))
+        echo, update, dropped = self.server.records()
+        stamps = [echo["received_ns"], echo["replying_ns"], update["received_ns"], update["replying_ns"],
+                  dropped["received_ns"]]
+        self.assertTrue(all(isinstance(t, int) for t in stamps), stamps)
+        self.assertEqual(stamps, sorted(stamps))
+        self.assertIsNone(dropped["replying_ns"])
+
     def test_host_list_and_account_checks(self):
         cases = [
             ("good", "ann", "p%26w", None, ACCOUNT["hosts"]),

@@ -10,7 +10,10 @@ Pages, as the client asks for them:
   /control            changes the configuration while the server runs (see below)
 
 Every client request is appended to the record file as one JSON line: the request line, the path,
-the raw and the unscrambled query, the decoded parameters, the headers, the reply status and body.
+the raw and the unscrambled query, the decoded parameters, the headers, the reply status and body,
+and two readings of a monotonic clock in nanoseconds for the benchmark's reaction times (compare
+them only with each other): "received_ns" when the request line was read, "replying_ns" when the
+reply was ready to go out (the record is written just before the reply; null for a dropped one).
 
 Configuration: a JSON object (keys below); missing keys take the defaults of DEFAULT_CONFIG.
 With --config the file is the configuration: it is read again whenever it changes, and /control
@@ -35,6 +38,7 @@ GET /control alone changes nothing. Each answers the whole configuration as JSON
 Usage:
   update_server.py [--config FILE] [--record FILE] [--port N]... [--port-file FILE] [--show]
   update_server.py control [--url URL] key=value...   (URL defaults to $PELLAR_SERVER_CONTROL)
+Scripts that import this file use post_control and read_records for the same.
 --port 0 takes a free port (written to --port-file, first port only); the default is 8245, the
 client's fixed update port; a second --port (80) serves the alternate-port option. --show prints
 one line per request on standard output (the demonstration's view of the wire).
@@ -221,6 +225,11 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, format, *args):  # the record file is the log; keep stderr quiet
         pass
 
+    def parse_request(self):
+        # The request line has just been read: as near to its arrival as the handler can see.
+        self.received_ns = time.monotonic_ns()
+        return super().parse_request()
+
     # -- request parts --
 
     def split_target(self):
@@ -262,6 +271,8 @@ class Handler(BaseHTTPRequestHandler):
             "query": query,
             "params": parse_params(query) if query is not None else [],
             "headers": {name: value for name, value in self.headers.items()},
+            "received_ns": self.received_ns,
+            "replying_ns": None,
         }
         canned = config.get("replies", {}).get(path)
         if canned and canned.get("delay"):
@@ -275,7 +286,7 @@ class Handler(BaseHTTPRequestHandler):
             status, reply = int(canned.get("status", 200)), str(canned.get("body", ""))
         else:
             status, reply = self.page(path, entry, config)
-        entry.update(status=status, reply=reply)
+        entry.update(status=status, reply=reply, replying_ns=time.monotonic_ns())
         self.server.state.record(entry)
         try:
             self.send_text(status, reply)
@@ -425,22 +436,37 @@ def serve(args):
     return 0
 
 
+def post_control(url, changes):
+    """Sends changes to a running server's control address (loopback only, never through a proxy);
+    answers the whole configuration as the server's JSON text."""
+    check_loopback(urllib.parse.urlsplit(url).hostname or "")
+    request = urllib.request.Request(url, data=json.dumps(changes).encode("utf-8"), method="POST")
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    with opener.open(request, timeout=10) as reply:
+        return reply.read().decode("utf-8")
+
+
+def read_records(path):
+    """The record file's requests, oldest first; none before the server has written the file. A
+    line that the server is still writing (no line end yet) is left for the next reading."""
+    try:
+        with open(path) as f:
+            return [json.loads(line) for line in f if line.endswith("\n")]
+    except FileNotFoundError:
+        return []
+
+
 def control(args):
     url = args.url or os.environ.get("PELLAR_SERVER_CONTROL")
     if not url:
         raise SystemExit("update_server: no control address (--url or PELLAR_SERVER_CONTROL)")
-    host = urllib.parse.urlsplit(url).hostname or ""
-    check_loopback(host)
     changes = {}
     for item in args.changes:
         name, eq, value = item.partition("=")
         if not eq:
             raise SystemExit("update_server: a change reads key=value, not %s" % item)
         changes[name] = parse_control_value(value)
-    request = urllib.request.Request(url, data=json.dumps(changes).encode("utf-8"), method="POST")
-    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with opener.open(request, timeout=10) as reply:
-        sys.stdout.write(reply.read().decode("utf-8") + "\n")
+    sys.stdout.write(post_control(url, changes) + "\n")
     return 0
 
 
