@@ -83,11 +83,7 @@ TSpeedButton::TSpeedButton(HWND parent, int left, int top, int width, int height
     // The parent's font, as a control that follows its parent's.
     if (ui::Control* owner = FromHandle(parent)) Font().Assign(owner->Font());
     ui::ControlArgs args;
-    args.Parent = parent;
-    args.Left = left;
-    args.Top = top;
-    args.Width = width;
-    args.Height = height;
+    args.Place(parent, left, top, width, height);
     CreateHandle("PellarSpeedButton", args);
 }
 

@@ -22,11 +22,7 @@ bool OnEdge(Alignment a) {
 
 TSplitter::TSplitter(HWND parent, int left, int top, int width, int height) {
     ui::ControlArgs args;
-    args.Parent = parent;
-    args.Left = left;
-    args.Top = top;
-    args.Width = width;
-    args.Height = height;
+    args.Place(parent, left, top, width, height);
     args.Style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
     // Tab and the "&" letters reach the controls the bar carries.
     args.ExStyle = WS_EX_CONTROLPARENT;

@@ -30,7 +30,7 @@ mkdir -p "$demo/tests"
 cp "$build/win/tests/window_driver.exe" "$build/win/tests/service_tool.exe" "$demo/tests/"
 source "$root/scripts/wine-env.sh" "$demo"
 
-server_pid=""
+source "$root/scripts/demo_server.sh"
 service_installed=0
 finish() {
     trap - EXIT INT TERM
@@ -38,11 +38,7 @@ finish() {
     if [ "$service_installed" = 1 ]; then
         wine "$demo/tests/service_tool.exe" remove >/dev/null 2>&1 && say "service stopped and deleted"
     fi
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-        say "stand-in server stopped"
-    fi
+    stop_demo_server
     # Ends every program of the prefix: the installer, the client, the readme's viewer.
     pellar_wine_down
     say "wineserver and Xvfb ended; pictures in $demo"
@@ -50,20 +46,7 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-cat >"$demo/config.json" <<'EOF'
-{
- "username": "demo@example.org",
- "password": "demo-pass",
- "hosts": "#,home.example.org|office,pc1.example.org|office,pc2.example.org|#,nas.example.org|",
- "echo": "192.0.2.10"
-}
-EOF
-source "$root/tools/update_server_start.sh"
-if ! start_update_server "$demo" 8245 --show; then
-    echo "installer demo: the stand-in server could not listen on 127.0.0.1:8245 (is the port in use?)" >&2
-    exit 1
-fi
-say "stand-in update server on 127.0.0.1:8245 (account demo@example.org)"
+start_demo_server "$demo" || exit 1
 
 say "booting a fresh Wine prefix in $demo/wineprefix"
 pellar_wine_up || exit 1
@@ -82,11 +65,11 @@ key='HKLM\Software\Halvorn\Pellar'
 reg() { wine reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
 reg ServerHost REG_SZ 127.0.0.1
 reg WebHost REG_SZ 127.0.0.1
-reg Username REG_SZ demo@example.org
+reg Username REG_SZ "$demo_user"
 reg Hosts REG_SZ "#,home.example.org|office,pc1.example.org|office,pc2.example.org|#,nas.example.org|"
 reg Checked REG_SZ "office|home.example.org|nas.example.org|"
 reg StayOnline REG_DWORD 0
-wine "$demo/tests/service_tool.exe" secret Password demo-pass || exit 1
+wine "$demo/tests/service_tool.exe" secret Password "$demo_password" || exit 1
 
 PYTHONPATH="$root/tests" python3 - "$demo" "$setup" <<'EOF'
 import json, os, subprocess, sys, time

@@ -81,7 +81,7 @@ key='HKLM\Software\Halvorn\Pellar'
 desktop=pellardemo
 main_window='{"class": "TPellar"}'
 
-server_pid=""
+source "$root/scripts/demo_server.sh"
 tail_pid=""
 desktop_pid=""
 service_installed=0
@@ -102,11 +102,7 @@ finish() {
         say "window program ended"
     fi
     [ -n "$tail_pid" ] && kill "$tail_pid" 2>/dev/null && wait "$tail_pid" 2>/dev/null
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-        say "stand-in server stopped"
-    fi
+    stop_demo_server
     pellar_wine_down
     say "wineserver and Xvfb ended"
 }
@@ -138,22 +134,7 @@ console_text() {
     sed -u -E 's/<img[^>]*> //g; s/<[^>]*>//g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g; s/\r$//; s/^/log:    /'
 }
 
-# The stand-in server: a demo account with a group of two hosts and two stand-alone hosts.
-hosts="#,home.example.org|office,pc1.example.org|office,pc2.example.org|#,nas.example.org|"
-cat >"$work/config.json" <<EOF
-{
- "username": "demo@example.org",
- "password": "demo-pass",
- "hosts": "$hosts",
- "echo": "192.0.2.10"
-}
-EOF
-source "$root/tools/update_server_start.sh"
-if ! start_update_server "$work" 8245 --show; then
-    echo "run: the stand-in server could not listen on 127.0.0.1:8245 (is the port in use?)" >&2
-    exit 1
-fi
-say "stand-in update server on 127.0.0.1:8245 (account demo@example.org, hosts in $work/config.json)"
+start_demo_server "$work" || exit 1
 
 pellar_wine_up || exit 1
 
@@ -163,12 +144,12 @@ wine reg delete "$key" /f >/dev/null 2>&1
 reg() { wine reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
 reg ServerHost REG_SZ 127.0.0.1
 reg WebHost REG_SZ 127.0.0.1
-reg Username REG_SZ demo@example.org
-reg Hosts REG_SZ "$hosts"
+reg Username REG_SZ "$demo_user"
+reg Hosts REG_SZ "$demo_hosts"
 reg Checked REG_SZ "office|home.example.org|nas.example.org|"
 reg ExternalUpdate REG_SZ 15000
 reg StayOnline REG_DWORD 0
-wine "$helpers/service_tool.exe" secret Password demo-pass || exit 1
+wine "$helpers/service_tool.exe" secret Password "$demo_password" || exit 1
 
 wine "$helpers/service_tool.exe" remove >/dev/null 2>&1
 rm -rf "$folder"

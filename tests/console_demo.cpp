@@ -185,11 +185,7 @@ int main(int argc, char** argv) {
     RECT client;
     GetClientRect(form.Handle(), &client);
     ui::ControlArgs args;
-    args.Parent = form.Handle();
-    args.Left = 8;
-    args.Top = 8;
-    args.Width = client.right - 16;
-    args.Height = client.bottom - 16;
+    args.Place(form.Handle(), 8, 8, client.right - 16, client.bottom - 16);
     TRellConsole console(args);
     console.SetImageList(&images);
     console.SetOptions(coBlinking | coSelection | coAutoCopy);

@@ -64,11 +64,7 @@ protected:
 
     void SetUp() override {
         ui::ControlArgs args;
-        args.Parent = form_->Handle();
-        args.Left = 8;
-        args.Top = 8;
-        args.Width = 300;
-        args.Height = 200;
+        args.Place(form_->Handle(), 8, 8, 300, 200);
         console = std::make_unique<TRellConsole>(args);
         console->OnTextAdded = [this](TRellCustomConsole&, int count, bool scrolledUp) {
             added.push_back({count, scrolledUp});

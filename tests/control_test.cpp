@@ -27,11 +27,7 @@ class Probe : public ui::Control {
 public:
     explicit Probe(HWND parent, const char* systemClass = nullptr) {
         ui::ControlArgs args;
-        args.Parent = parent;
-        args.Left = 20;
-        args.Top = 20;
-        args.Width = 120;
-        args.Height = 60;
+        args.Place(parent, 20, 20, 120, 60);
         if (systemClass) {
             args.Style |= BS_PUSHBUTTON;
             CreateSystemHandle(systemClass, args);

@@ -16,11 +16,7 @@ namespace family_test {
 
 inline ui::ControlArgs ArgsAt(HWND parent, int left, int top, int width, int height) {
     ui::ControlArgs args;
-    args.Parent = parent;
-    args.Left = left;
-    args.Top = top;
-    args.Width = width;
-    args.Height = height;
+    args.Place(parent, left, top, width, height);
     return args;
 }
 

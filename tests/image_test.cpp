@@ -23,11 +23,7 @@ using test_support::ScreenShot;
 template <class Args>
 Args Placed(HWND parent, int left, int top, int width, int height) {
     Args args;
-    args.Parent = parent;
-    args.Left = left;
-    args.Top = top;
-    args.Width = width;
-    args.Height = height;
+    args.Place(parent, left, top, width, height);
     return args;
 }
 

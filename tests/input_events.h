@@ -8,6 +8,13 @@
 
 namespace test_support {
 
+// A point of a window's client area on the screen.
+inline POINT OnScreen(HWND hwnd, int x, int y) {
+    POINT pt{x, y};
+    ClientToScreen(hwnd, &pt);
+    return pt;
+}
+
 // Presses and releases a key (with Alt, Shift or Ctrl held) into the window with the focus.
 inline void PressKey(WORD key, const std::vector<WORD>& held = {}) {
     std::vector<INPUT> inputs;

@@ -166,11 +166,7 @@ std::vector<std::string> Captions(ui::ListView& list) {
 // A list on the test's form at (8, 8).
 ui::ListViewArgs Placed(HWND parent, int width, int height) {
     ui::ListViewArgs args;
-    args.Parent = parent;
-    args.Left = 8;
-    args.Top = 8;
-    args.Width = width;
-    args.Height = height;
+    args.Place(parent, 8, 8, width, height);
     return args;
 }
 

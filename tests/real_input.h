@@ -6,13 +6,9 @@
 
 #include <string>
 
-namespace real_input {
+#include "input_events.h"
 
-inline POINT ScreenPoint(HWND hwnd, int x, int y) {
-    POINT pt{x, y};
-    ClientToScreen(hwnd, &pt);
-    return pt;
-}
+namespace real_input {
 
 inline void SendMouse(DWORD flags, DWORD data = 0) {
     INPUT in{};
@@ -24,7 +20,7 @@ inline void SendMouse(DWORD flags, DWORD data = 0) {
 
 // Puts the pointer on a client point of the window, with the move the window sees.
 inline void MoveTo(HWND hwnd, int x, int y) {
-    POINT pt = ScreenPoint(hwnd, x, y);
+    POINT pt = test_support::OnScreen(hwnd, x, y);
     SetCursorPos(pt.x, pt.y);
     SendMouse(MOUSEEVENTF_MOVE);
 }
@@ -40,28 +36,8 @@ inline void Click(HWND hwnd, int x, int y, Button button = Button::Left) {
     Release(button);
 }
 
-inline void SendKey(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-}
-
-inline void Key(WORD vk) {
-    SendKey(vk, false);
-    SendKey(vk, true);
-}
-
-// Types the characters of the US keyboard layout, with Shift where a character needs it.
-inline void Type(const std::string& text) {
-    for (char c : text) {
-        const SHORT scan = VkKeyScanA(c);
-        const bool shift = (scan >> 8) & 1;
-        if (shift) SendKey(VK_SHIFT, false);
-        Key(static_cast<WORD>(scan & 0xFF));
-        if (shift) SendKey(VK_SHIFT, true);
-    }
-}
+// Keys as the keyboard sends them.
+inline void Key(WORD vk) { test_support::PressKey(vk); }
+inline void Type(const std::string& text) { test_support::TypeText(text); }
 
 }  // namespace real_input

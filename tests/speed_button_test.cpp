@@ -447,11 +447,7 @@ class Panel : public ui::Control {
 public:
     Panel(int left, int top, int width, int height, ui::Color color) {
         ui::ControlArgs args;
-        args.Parent = Form().Handle();
-        args.Left = left;
-        args.Top = top;
-        args.Width = width;
-        args.Height = height;
+        args.Place(Form().Handle(), left, top, width, height);
         CreateHandle("PellarSpeedButtonTestPanel", args);
         SetColor(color);
     }

@@ -41,11 +41,7 @@ class Panel : public ui::Control {
 public:
     Panel(HWND parent, int left, int top, int width, int height, Alignment align) {
         ui::ControlArgs args;
-        args.Parent = parent;
-        args.Left = left;
-        args.Top = top;
-        args.Width = width;
-        args.Height = height;
+        args.Place(parent, left, top, width, height);
         CreateHandle("PellarSplitterTestPanel", args);
         SetColor(ui::clSilver);
         SetAlign(align);

@@ -17,10 +17,7 @@ public:
     TestForm(const std::string& caption, int width, int height) {
         ui::ControlArgs args;
         args.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        args.Left = 20;
-        args.Top = 20;
-        args.Width = width;
-        args.Height = height;
+        args.Place(nullptr, 20, 20, width, height);
         args.Text = caption;
         CreateHandle("PellarTestForm", args);
     }

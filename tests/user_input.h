@@ -16,13 +16,6 @@
 
 namespace test_support {
 
-// A point of a window's client area on the screen.
-inline POINT OnScreen(HWND hwnd, int x, int y) {
-    POINT pt{x, y};
-    ClientToScreen(hwnd, &pt);
-    return pt;
-}
-
 // Moves the mouse pointer (as the mouse does) to a point of a window's client area.
 inline void MoveMouse(HWND hwnd, int x, int y) {
     POINT pt = OnScreen(hwnd, x, y);

@@ -47,6 +47,15 @@ struct ControlArgs {
     std::string Text;
     // The control id of a child window; 0 takes the next free one.
     int Id = 0;
+
+    // The window it goes into and where, in that window's client area.
+    void Place(HWND parent, int left, int top, int width, int height) {
+        Parent = parent;
+        Left = left;
+        Top = top;
+        Width = width;
+        Height = height;
+    }
 };
 
 class Control : public Component {

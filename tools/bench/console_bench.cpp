@@ -240,11 +240,7 @@ int main(int argc, char** argv) {
     LoadPictures(images);
 
     ui::ControlArgs args;
-    args.Parent = form.Handle();
-    args.Left = 8;
-    args.Top = 8;
-    args.Width = kWidth;
-    args.Height = kHeight;
+    args.Place(form.Handle(), 8, 8, kWidth, kHeight);
     TRellConsole console(args);
     SetUpConsole(console, images);
 
