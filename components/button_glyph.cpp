@@ -104,13 +104,7 @@ ui::UniqueGdiObject PictureOnFace(HBITMAP source, int number, ButtonPoint size) 
 
 // The picture in greys, but for its transparent colour and the button face.
 void MakeGrey(HBITMAP picture, ButtonPoint size, ui::Color maskColor) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size.X;
-    bi.bmiHeader.biHeight = -size.Y;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = ui::TopDownPixels32(size.X, size.Y);
     std::vector<std::uint32_t> pixels(static_cast<size_t>(size.X) * size.Y);
     ui::UniqueScreenDc screen(GetDC(nullptr));
     if (!GetDIBits(screen.Get(), picture, 0, size.Y, pixels.data(), &bi, DIB_RGB_COLORS))

@@ -3,19 +3,14 @@
 #include <vector>
 
 #include "components/icon_file.h"
+#include "ui/graphics.h"
 #include "ui/unique_handle.h"
 
 namespace {
 
 // Rows [firstRow, firstRow + height) of a bitmap as 32-bit pixels, top row first.
 std::vector<uint32_t> ReadPixels(HDC dc, HBITMAP bitmap, int width, int fullHeight, int firstRow, int height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -fullHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = ui::TopDownPixels32(width, fullHeight);
     std::vector<uint32_t> all(static_cast<size_t>(width) * fullHeight);
     if (!GetDIBits(dc, bitmap, 0, fullHeight, all.data(), &bi, DIB_RGB_COLORS)) return {};
     return std::vector<uint32_t>(all.begin() + static_cast<ptrdiff_t>(firstRow) * width,

@@ -11,6 +11,7 @@
 
 #include "client/resources/picture_ids.h"
 #include "installer/resources/picture_ids.h"
+#include "ui/graphics.h"
 #include "ui/image_list.h"
 #include "ui/unique_handle.h"
 
@@ -23,13 +24,7 @@ constexpr COLORREF kGrounds[] = {RGB(192, 192, 192), RGB(255, 255, 255)};
 class Surface {
 public:
     Surface(int width, int height, COLORREF ground) : width_(width) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = ui::TopDownPixels32(width, height);
         bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
         dc_.Reset(CreateCompatibleDC(nullptr));
         old_ = SelectObject(dc_.Get(), bitmap_.Get());

@@ -19,6 +19,18 @@ COLORREF ColorToRGB(Color color);
 // Logical pixels per inch of the screen (font sizes in points are converted with it).
 int ScreenPixelsPerInch();
 
+// The description of 32-bit pixels, top row first, for reading or making a bitmap's pixels.
+inline BITMAPINFO TopDownPixels32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // The system font object for a description. Objects are shared between equal descriptions and
 // live while a FontHandle for them does.
 class FontHandle {
