@@ -153,7 +153,11 @@ class MainWindowEndToEnd(unittest.TestCase):
         """Ends a window program that a test left running (the program hidden in the tray too)."""
         if self.driver.exists(MAIN, hidden=True):
             self.driver.run("send", MAIN, None, str(WM_TERMINATEGUI), "0", "0", check=False)
-            self.driver.wait_gone(MAIN, timeout_ms=30000, hidden=True)
+            try:
+                self.driver.wait_gone(MAIN, timeout_ms=30000, hidden=True)
+            except AssertionError as error:
+                # What the program was doing when it did not end: its last log lines.
+                raise AssertionError("%s; the program's last log lines: %s" % (error, self.messages()[-12:]))
 
     def fresh_address(self):
         """Every start posts an address of its own: the stand-in answers "changed" only for a new one."""
