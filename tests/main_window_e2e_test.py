@@ -50,6 +50,21 @@ def program_folder():
     return prefix_path("Program Files", FOLDER_NAME)
 
 
+def with_names(backtrace):
+    """Puts the function and source line beside each of the program's own return addresses."""
+    tool = shutil.which("i686-w64-mingw32-addr2line")
+    if not tool:
+        return backtrace
+
+    def named(found):
+        # A return address points past its call: one byte back is the call's own line.
+        out = subprocess.run([tool, "-f", "-C", "-e", PROGRAM, "0x%x" % (int(found.group(1), 16) - 1)],
+                             capture_output=True, text=True).stdout.split("\n")
+        return "%s %s at %s" % (found.group(0), out[0], out[1] if len(out) > 1 else "?")
+
+    return re.sub(r"0x([0-9a-f]{8}) in pellar20 \(\+0x[0-9a-f]+\)", named, backtrace)
+
+
 def windows_path(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
 
@@ -108,11 +123,11 @@ class MainWindowEndToEnd(unittest.TestCase):
         cls.wine("reg", "delete", r"HKCR\%s" % PAGE_CLASS, "/f", check=False)
 
     @classmethod
-    def wine(cls, *args, check=True):
+    def wine(cls, *args, check=True, env=None):
         # Through the runner, whose output goes through a file: a process that Wine starts for the
         # command would otherwise keep the pipe open.
         result = subprocess.run([WINE_RUN, BUILD, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                                text=True, errors="replace", timeout=120)
+                                text=True, errors="replace", timeout=120, env=env)
         if check and result.returncode != 0:
             raise AssertionError("wine %s failed: %s" % (args, result.stderr))
         return result
@@ -152,12 +167,28 @@ class MainWindowEndToEnd(unittest.TestCase):
     def end_program(self):
         """Ends a window program that a test left running (the program hidden in the tray too)."""
         if self.driver.exists(MAIN, hidden=True):
-            self.driver.run("send", MAIN, None, str(WM_TERMINATEGUI), "0", "0", check=False)
+            sent = self.driver.run("send", MAIN, None, str(WM_TERMINATEGUI), "0", "0", check=False)
             try:
                 self.driver.wait_gone(MAIN, timeout_ms=30000, hidden=True)
             except AssertionError as error:
-                # What the program was doing when it did not end: its last log lines.
-                raise AssertionError("%s; the program's last log lines: %s" % (error, self.messages()[-12:]))
+                # What the program was doing when it did not end: whether it took the message,
+                # its last log lines and where each thread of each such program stands.
+                taken = "taken" if sent.returncode == 0 else "not taken (%s)" % sent.stderr.strip()
+                raise AssertionError("%s; the message was %s; the program's last log lines: %s\n%s" %
+                                     (error, taken, self.messages()[-12:], self.backtrace()))
+
+    def backtrace(self):
+        """Each thread's calls in the running window program, from Wine's debugger."""
+        # The runner turns the debugger off for crashes; an override given here comes last and wins.
+        env = dict(os.environ, WINEDLLOVERRIDES="winedbg.exe=b")
+        try:
+            every = self.wine("winedbg", "--command", "bt all", check=False, env=env).stdout
+        except subprocess.TimeoutExpired:
+            return "(the debugger gave no answer)"
+        # The debugger goes through every process: the program's threads are the ones wanted.
+        sections = re.split(r"\n(?=Backtracing for thread)", every)
+        ours = "\n".join(s for s in sections if re.match(r"Backtracing .*Pellar20\.exe\)", s))
+        return with_names(ours) if ours else every[-4000:]
 
     def fresh_address(self):
         """Every start posts an address of its own: the stand-in answers "changed" only for a new one."""
