@@ -323,7 +323,7 @@ void TPellar::DrawMemberCount(HDC dc, ui::ListItem& row, bool underlined) {
     int x = label.left + 5 + canvas.TextWidth(row.Caption() + " (");
     int y = label.top + 2;
     canvas.Font.SetColor(ui::clBlue);
-    canvas.Font.SetStyle(underlined ? ui::fsUnderline : 0);
+    canvas.Font.SetStyle(underlined ? ui::FontStyles{ui::fsUnderline} : ui::FontStyles{0});
     SIZE size = canvas.TextExtent(count);
     canvas.TextRect(RECT{x, y, x + size.cx, y + size.cy}, x, y, count);
 }

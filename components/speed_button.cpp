@@ -7,6 +7,7 @@
 
 #include "components/text_utils.h"
 #include "components/window_utils.h"
+#include "ui/application.h"
 #include "ui/graphics.h"
 #include "ui/image.h"
 #include "ui/popup_menu.h"
@@ -366,7 +367,7 @@ void TSpeedButton::AfterPress() {
     if (!PeekMessageA(&next, Handle(), WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) return;
     if ((next.message == WM_LBUTTONDOWN || next.message == WM_LBUTTONDBLCLK) &&
         Inside(GET_X_LPARAM(next.lParam), GET_Y_LPARAM(next.lParam)))
-        RemovePendingMessage(Handle(), next.message);
+        ui::RemovePendingMessage(Handle(), next.message);
 }
 
 void TSpeedButton::MouseMove(ui::ShiftState shift, int x, int y) {

@@ -174,12 +174,6 @@ std::string ShortenTextToWidth(const std::string& text, ui::Canvas& canvas, int 
     return ShortenText(text, maxWidth, [&canvas](std::string_view t) { return canvas.TextWidth(t); });
 }
 
-void RemovePendingMessage(HWND wnd, UINT msg) {
-    MSG taken;
-    if (PeekMessageA(&taken, wnd, msg, msg, PM_REMOVE) && taken.message == WM_QUIT)
-        PostQuitMessage(static_cast<int>(taken.wParam));
-}
-
 namespace {
 
 struct WindowSearch {

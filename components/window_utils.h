@@ -72,9 +72,5 @@ void KeepRectOnScreen(RECT& r);
 // The text, shortened with "..." until it fits maxWidth on the canvas (see ShortenText).
 std::string ShortenTextToWidth(const std::string& text, ui::Canvas& canvas, int maxWidth);
 
-// Takes one pending message `msg` of the window (any window of the thread when none) out of the
-// queue. A quit request that comes out instead is posted again with its exit code.
-void RemovePendingMessage(HWND wnd, UINT msg);
-
 // Whether the calling thread's active window is one of its own top-level windows.
 bool ActiveWindowIsOwn();

@@ -459,9 +459,10 @@ void TCustomNetSocket::CloseHandleNow() {
     ForgetQueuedEvents();
 }
 
+// A quit request waiting behind the stale notices stays: the program may have been told to end
+// just before the connection closed.
 void TCustomNetSocket::ForgetQueuedEvents() {
-    MSG stale;
-    while (PeekMessageA(&stale, Handle(), WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_REMOVE)) {
+    while (ui::RemovePendingMessage(Handle(), WM_SOCKET_EVENT)) {
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,29 @@ TEST_F(NetSocketTest, AbortEndsAtOnceWithOneClose) {
     // Nothing of the old connection reaches the socket afterwards.
     Settle();
     EXPECT_EQ(r.Count("closed"), 1);
+}
+
+TEST_F(NetSocketTest, EveryEndOfAConnectionKeepsAWaitingQuit) {
+    // The program may be told to end just before a connection closes: the stale notices go with
+    // the connection, the quit request stays for the loop that ends the program.
+    const std::pair<const char*, std::function<void(TNetSocket&)>> ends[] = {
+        {"Close", [](TNetSocket& s) { s.Close(); }},
+        {"Abort", [](TNetSocket& s) { s.Abort(); }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        TNetSocket s;
+        Recorder r(s);
+        Start(s, r, "HOLD");
+        PostMessageA(s.Handle(), WM_SOCKET_EVENT, 0, MAKELONG(FD_READ, 0));
+        PostQuitMessage(5);
+        end(s);
+        MSG m;
+        EXPECT_FALSE(PeekMessageA(&m, s.Handle(), WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_NOREMOVE) &&
+                     m.message == WM_SOCKET_EVENT);
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(m.wParam, 5u);
+    }
 }
 
 TEST_F(NetSocketTest, AbortWhileConnectingAndOnAClosedSocket) {

@@ -6,6 +6,10 @@ pellar_add_test(timer_test
     SOURCES timer_test.cpp
     LIBS pellar_ui)
 
+pellar_add_test(message_queue_test
+    SOURCES message_queue_test.cpp
+    LIBS pellar_ui)
+
 pellar_add_test(color_test NATIVE
     SOURCES color_test.cpp
     LIBS pellar_text)

@@ -37,6 +37,14 @@ bool PeekAndDispatch(bool& quit) {
     return true;
 }
 
+bool RemovePendingMessage(HWND window, UINT msg) {
+    MSG taken;
+    if (!PeekMessageA(&taken, window, msg, msg, PM_REMOVE)) return false;
+    if (taken.message != WM_QUIT) return true;
+    PostQuitMessage(static_cast<int>(taken.wParam));
+    return false;
+}
+
 void Application::Dispatch(MSG& msg) {
     if (OnMessage) {
         bool handled = false;

@@ -23,6 +23,11 @@ class Form;
 // dispatched but sets `quit`. False when the queue was empty.
 bool PeekAndDispatch(bool& quit);
 
+// Takes one waiting message `msg` of the window (any window of the thread when none) out of the
+// queue; true when one was taken. A filtered peek hands out a waiting quit request whatever the
+// filter says: such a request is posted again with its exit code, so the program still ends.
+bool RemovePendingMessage(HWND window, UINT msg);
+
 // Loads the common controls (list view, tool tips, image lists, track bars, up-down buttons) once
 // per process; every control that needs them calls it first.
 void InitCommonControlsOnce();
