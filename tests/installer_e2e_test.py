@@ -15,22 +15,20 @@ client's service, talk to the stand-in server on 127.0.0.1):
 
 import glob
 import os
-import re
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from server_record import control, records as server_records  # noqa: E402
-from window_driver import DriverError, WineDesktop  # noqa: E402
+import wine_prefix  # noqa: E402
+from server_record import control, records as server_records, wait_for  # noqa: E402
+from window_driver import WineDesktop  # noqa: E402
+from wine_prefix import windows_path  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD, SETUP, CLIENT, HELPERS, README = (sys.argv[1:6] if len(sys.argv) >= 6 else (None,) * 5)
 del sys.argv[1:6]
 
-WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 VERSION = "v2.1.3"
 INSTALLER = {"class": "TOrvaneInstaller", "title": "Installing Orvane Pellar " + VERSION}
 MESSAGE = {"class": "#32770", "title": "Orvane Pellar Installer"}
@@ -52,7 +50,7 @@ HOSTS = "#,home.example.org|office,pc1.example.org|"
 
 
 def prefix():
-    return os.path.join(BUILD, "wineprefix")
+    return wine_prefix.prefix(BUILD)
 
 
 def unix_path(windows_path):
@@ -61,16 +59,8 @@ def unix_path(windows_path):
     return os.path.join(prefix(), "drive_c", *[p for p in rest.split("\\") if p])
 
 
-def windows_path(unix):
-    return "Z:" + unix.replace("/", "\\")
-
-
 def wine(*args, check=True, timeout=120):
-    result = subprocess.run([WINE_RUN, BUILD, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                            errors="replace", timeout=timeout)
-    if check and result.returncode != 0:
-        raise AssertionError("wine %s failed (%d): %s %s" % (args, result.returncode, result.stdout, result.stderr))
-    return result
+    return wine_prefix.run(BUILD, *args, check=check, timeout=timeout)
 
 
 def tool(*args, check=True):
@@ -83,30 +73,11 @@ def probe(*args):
 
 def reg_values(key):
     """A key's values as {name: (type, text)}; None when the key is missing."""
-    result = wine("reg", "query", key, check=False)
-    if result.returncode != 0:
-        return None
-    values = {}
-    for line in result.stdout.splitlines():
-        m = re.match(r"^\s{4}(\S.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)
-        if m:
-            values[m.group(1)] = (m.group(2), m.group(3).strip())
-    return values
+    return wine_prefix.reg_values(BUILD, key)
 
 
 def reg_set(key, name, kind, value):
-    wine("reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f")
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.time() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.time() >= deadline:
-            raise AssertionError("timed out waiting for %s" % what)
-        time.sleep(0.1)  # between two looks
+    wine_prefix.reg_set(BUILD, key, name, kind, value)
 
 
 def programs_folder():

@@ -17,14 +17,14 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_prefix  # noqa: E402
 from server_record import control, records, wait_for  # noqa: E402
 from window_driver import WineDesktop  # noqa: E402
+from wine_prefix import windows_path  # noqa: E402
 
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 KEY = r"HKLM\Software\Halvorn\Pellar"
 FOLDER_NAME = "Pellar Window Test"
 USER, PASSWORD = "window@example.org", "p&ss w%rd"
@@ -43,7 +43,7 @@ WS_EX_APPWINDOW = 0x40000
 
 
 def prefix_path(*parts):
-    return os.path.join(BUILD, "wineprefix", "drive_c", *parts)
+    return os.path.join(wine_prefix.prefix(BUILD), "drive_c", *parts)
 
 
 def program_folder():
@@ -63,10 +63,6 @@ def with_names(backtrace):
         return "%s %s at %s" % (found.group(0), out[0], out[1] if len(out) > 1 else "?")
 
     return re.sub(r"0x([0-9a-f]{8}) in pellar20 \(\+0x[0-9a-f]+\)", named, backtrace)
-
-
-def windows_path(unix_path):
-    return "Z:" + unix_path.replace("/", "\\")
 
 
 def says_something_in_the_middle(png):
@@ -124,13 +120,7 @@ class MainWindowEndToEnd(unittest.TestCase):
 
     @classmethod
     def wine(cls, *args, check=True, env=None):
-        # Through the runner, whose output goes through a file: a process that Wine starts for the
-        # command would otherwise keep the pipe open.
-        result = subprocess.run([WINE_RUN, BUILD, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                                text=True, errors="replace", timeout=120, env=env)
-        if check and result.returncode != 0:
-            raise AssertionError("wine %s failed: %s" % (args, result.stderr))
-        return result
+        return wine_prefix.run(BUILD, *args, check=check, env=env)
 
     @classmethod
     def reg_default(cls, key):

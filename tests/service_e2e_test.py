@@ -15,13 +15,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_prefix  # noqa: E402
 from server_record import control, records, wait_for  # noqa: E402
+from wine_prefix import windows_path  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD, PROGRAM, HELPERS = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 del sys.argv[1:4]
 
-WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 KEY = r"HKLM\Software\Halvorn\Pellar"
 FOLDER_NAME = "Pellar Service Test"  # a blank in the path: the service's command line must quote it
 USER, PASSWORD = "tester@example.org", "p&ss w%rd"
@@ -30,23 +30,15 @@ WINDOW_CAPTION = "Orvane Pellar v2.1.3"
 
 
 def prefix():
-    return os.path.join(BUILD, "wineprefix")
+    return wine_prefix.prefix(BUILD)
 
 
 def program_folder():
     return os.path.join(prefix(), "drive_c", "Program Files", FOLDER_NAME)
 
 
-def windows_path(unix_path):
-    return "Z:" + unix_path.replace("/", "\\")
-
-
 def wine(*args, check=True, timeout=60):
-    result = subprocess.run([WINE_RUN, BUILD, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, errors="replace", timeout=timeout)
-    if check and result.returncode != 0:
-        raise AssertionError("wine %s failed (%d): %s %s" % (args, result.returncode, result.stdout, result.stderr))
-    return result
+    return wine_prefix.run(BUILD, *args, check=check, timeout=timeout)
 
 
 def tool(*args, check=True):
@@ -62,18 +54,12 @@ def remove_service(check=True):
 
 
 def reg_set(name, kind, value):
-    wine("reg", "add", KEY, "/v", name, "/t", kind, "/d", value, "/f")
+    wine_prefix.reg_set(BUILD, KEY, name, kind, value)
 
 
 def reg_values():
     """The settings key's values as {name: (type, text)}."""
-    out = wine("reg", "query", KEY, check=False).stdout
-    values = {}
-    for line in out.splitlines():
-        m = re.match(r"^\s{4}(\S+)\s{4}(REG_\w+)\s{4}(.*)$", line)
-        if m:
-            values[m.group(1)] = (m.group(2), m.group(3).strip())
-    return values
+    return wine_prefix.reg_values(BUILD, KEY) or {}
 
 
 def log_messages():
@@ -94,9 +80,10 @@ class ProgramWindow:
         self.caption = caption
         if os.path.exists(record_path):
             os.remove(record_path)
-        self.process = subprocess.Popen([WINE_RUN, BUILD, os.path.join(HELPERS, "program_window_stub.exe"),
-                                         windows_path(record_path), caption], stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stub = os.path.join(HELPERS, "program_window_stub.exe")
+        self.process = subprocess.Popen([wine_prefix.WINE_RUN, BUILD, stub, windows_path(record_path), caption],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
         wait_for(lambda: "ready 0 0" in self.lines(), 20, "the test window")
 
     def lines(self):
