@@ -33,8 +33,15 @@ fi
 
 # The JPEG library (decompression of the splash picture): Debian's libjpeg-turbo source package,
 # cross-built as a static library into <build>/deps/libjpeg, where CMake looks for it.
+# Built for size like the programs: the library's few messages go through the system's C library
+# (MinGW's own C99 printf and scanf would add some 30 KB), and it reads no environment variable.
+# A library built with other options is built again.
 jpeg=$build/deps/libjpeg
-if [ ! -f "$jpeg/lib/libjpeg.a" ] || [ ! -f "$jpeg/include/jpeglib.h" ]; then
+jpeg_options="-DCMAKE_BUILD_TYPE=MinSizeRel -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF"
+jpeg_cflags="-ffunction-sections -fdata-sections -D__USE_MINGW_ANSI_STDIO=0 -DNO_GETENV"
+jpeg_stamp="$jpeg_options $jpeg_cflags"
+if [ ! -f "$jpeg/lib/libjpeg.a" ] || [ ! -f "$jpeg/include/jpeglib.h" ] ||
+    [ "$(cat "$jpeg/build-options" 2>/dev/null)" != "$jpeg_stamp" ]; then
     echo "setup: building the JPEG library into $jpeg"
     sources=/etc/apt/sources.list.d/debian.sources
     if [ -f "$sources" ] && ! grep -q '^Types:.*deb-src' "$sources"; then
@@ -54,12 +61,13 @@ if [ ! -f "$jpeg/lib/libjpeg.a" ] || [ ! -f "$jpeg/include/jpeglib.h" ]; then
     # Installed beside the final folder and moved into place, so a broken run leaves nothing
     # that the check above would take for a finished library.
     rm -rf "$jpeg.part"
+    # shellcheck disable=SC2086 # the options are words
     cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$jpeg.part" \
-        -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_INSTALL_PREFIX="$jpeg.part" \
+        $jpeg_options -DCMAKE_C_FLAGS="$jpeg_cflags" >/dev/null
     cmake --build "$work/build" -j 4 >/dev/null
     cmake --install "$work/build" >/dev/null
+    echo "$jpeg_stamp" > "$jpeg.part/build-options"
     rm -rf "$jpeg"
     mv "$jpeg.part" "$jpeg"
     rm -rf "$work"

@@ -161,8 +161,8 @@ void Control::MakeWindow(HWND parent, const DesignedValues& design) {
 
 void Control::ApplyDesign(const DesignedValues& design) {
     const RECT r = BoundsRect();
-    SetBounds(design.Left, design.Top, design.Width != DesignedValues::kUnset ? design.Width : r.right - r.left,
-              design.Height != DesignedValues::kUnset ? design.Height : r.bottom - r.top);
+    SetBounds(design.Left, design.Top, design.Width != DesignedValues::kUnset ? int{design.Width} : r.right - r.left,
+              design.Height != DesignedValues::kUnset ? int{design.Height} : r.bottom - r.top);
     if (!design.Text.empty() && Text() != design.Text) SetText(design.Text);
     if (!design.Hint.empty()) SetHint(design.Hint);
     SetAnchors(design.Anchors);

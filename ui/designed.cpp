@@ -10,8 +10,8 @@ int Scaled(int value) { return ScaleDesigned(value, ScreenPixelsPerInch()); }
 
 DesignedValues ScaledDesign(const DesignedValues& design) {
     DesignedValues scaled = design;
-    auto scale = [](int& value) {
-        if (value != DesignedValues::kUnset) value = Scaled(value);
+    auto scale = [](auto& value) {
+        if (const int designed = value; designed != DesignedValues::kUnset) value = Scaled(designed);
     };
     scale(scaled.Left);
     scale(scaled.Top);
@@ -29,8 +29,8 @@ ControlArgs RowArgs(HWND parent, const DesignedValues& design, SIZE defaultSize,
     args.Parent = parent;
     args.Left = design.Left;
     args.Top = design.Top;
-    args.Width = design.Width != DesignedValues::kUnset ? design.Width : Scaled(defaultSize.cx);
-    args.Height = design.Height != DesignedValues::kUnset ? design.Height : Scaled(defaultSize.cy);
+    args.Width = design.Width != DesignedValues::kUnset ? int{design.Width} : Scaled(defaultSize.cx);
+    args.Height = design.Height != DesignedValues::kUnset ? int{design.Height} : Scaled(defaultSize.cy);
     args.Style = WS_CHILD | WS_CLIPSIBLINGS | style | (design.Visible ? WS_VISIBLE : 0);
     if (design.TabStop.value_or(tabStop)) args.Style |= WS_TABSTOP;
     if (!design.Enabled) args.Style |= WS_DISABLED;

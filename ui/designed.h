@@ -26,9 +26,11 @@
 #include <any>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/geometry.h"
@@ -69,24 +71,74 @@ struct ListColumn {
 enum class PictureFormat { Bitmap, Jpeg };
 
 // A picture of the program's resources, by number or by name: a bitmap, or a JPEG picture kept
-// as RCDATA. Empty: no picture.
+// as RCDATA. Empty: no picture. A name is a text of the program's own that outlives the row.
 class PictureResource {
 public:
-    PictureResource() = default;
-    PictureResource(int id, PictureFormat format = PictureFormat::Bitmap) : id_(id), format_(format) {}
-    PictureResource(const char* name, PictureFormat format = PictureFormat::Bitmap) : name_(name), format_(format) {}
+    constexpr PictureResource() = default;
+    constexpr PictureResource(int id, PictureFormat format = PictureFormat::Bitmap) : id_(id), format_(format) {}
+    constexpr PictureResource(const char* name, PictureFormat format = PictureFormat::Bitmap)
+        : name_(name), format_(format) {}
 
-    explicit operator bool() const { return id_ != 0 || !name_.empty(); }
+    explicit operator bool() const { return id_ != 0 || (name_ && *name_); }
     // For the resource functions: MAKEINTRESOURCE of the number, or the name.
-    const char* ResourceName() const { return id_ ? MAKEINTRESOURCEA(id_) : name_.c_str(); }
+    const char* ResourceName() const { return id_ ? MAKEINTRESOURCEA(id_) : name_; }
     PictureFormat Format() const { return format_; }
     // For messages: the number or the name.
-    std::string Describe() const { return id_ ? "#" + std::to_string(id_) : name_; }
+    std::string Describe() const { return id_ ? "#" + std::to_string(id_) : std::string(name_ ? name_ : ""); }
 
 private:
     int id_ = 0;
-    std::string name_;
+    const char* name_ = nullptr;
     PictureFormat format_ = PictureFormat::Bitmap;
+};
+
+// A designed value whose default is not zero, held so that a field the row leaves alone is all
+// zero bits: every row of every form initialises every field, and zeros are cleared in one step
+// where other defaults are written field by field. Reads and assigns as a T.
+template <class T, T kDefault>
+class NonZeroDefault {
+public:
+    NonZeroDefault() = default;  // trivial: the field's "{}" clears it, which means kDefault
+    constexpr NonZeroDefault(T value) : difference_(Bits(value) ^ Bits(kDefault)) {}
+    constexpr operator T() const { return static_cast<T>(difference_ ^ Bits(kDefault)); }
+
+private:
+    using Raw = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    static constexpr Raw Bits(T value) { return static_cast<Raw>(value); }
+
+    Raw difference_;
+};
+
+// A handler of a form's row. Every row carries a field for every handler and most rows give
+// none, so an empty handler must cost the table nothing: its default constructor is trivial and
+// the field's "{}" clears it with the rest of the row. A given handler keeps its function on the
+// heap. Only for the fields of DesignedEvents, which are always value-initialised.
+template <class Function>
+class RowHandler {
+public:
+    RowHandler() = default;
+    template <class Callable>
+        requires(!std::is_same_v<std::remove_cvref_t<Callable>, RowHandler> &&
+                 std::is_constructible_v<Function, Callable>)
+    RowHandler(Callable&& callable) : function_(new Function(std::forward<Callable>(callable))) {}
+    RowHandler(const RowHandler& other) : function_(other.function_ ? new Function(*other.function_) : nullptr) {}
+    RowHandler& operator=(const RowHandler& other) {
+        RowHandler copy(other);
+        std::swap(function_, copy.function_);
+        return *this;
+    }
+    ~RowHandler() { delete function_; }
+
+    explicit operator bool() const { return function_ && *function_; }
+    operator const Function&() const { return function_ ? *function_ : Empty(); }
+
+private:
+    static const Function& Empty() {
+        static const Function none;
+        return none;
+    }
+
+    const Function* function_;
 };
 
 // The events of the kinds that have their own (list views, up-downs, string grids).
@@ -106,15 +158,15 @@ struct DesignedValues {
 
     int Left = 0;
     int Top = 0;
-    int Width = kUnset;
-    int Height = kUnset;
+    NonZeroDefault<int, kUnset> Width{};
+    NonZeroDefault<int, kUnset> Height{};
     std::string Text{};  // caption or contents
     std::string Hint{};
-    ui::Anchors Anchors = kDefaultAnchors;
+    NonZeroDefault<ui::Anchors, kDefaultAnchors> Anchors{};
     // The edge of the parent the control keeps to, or all the room the others leave (Client).
     ::Alignment Align = ::Alignment::None;
-    bool Enabled = true;
-    bool Visible = true;
+    NonZeroDefault<bool, true> Enabled{};
+    NonZeroDefault<bool, true> Visible{};
     std::optional<bool> TabStop{};  // unset: the kind's own (buttons and edits yes, labels no)
     int Tag = 0;
     // Push buttons: Enter presses the default one, Escape the cancel one; a button with a modal
@@ -130,25 +182,25 @@ struct DesignedValues {
     bool NumbersOnly = false;  // only digits can be typed
     ui::ScrollBars ScrollBars = ScrollBars::None;
     // Colours and font; clDefault, empty and unset leave the kind's own or the parent's.
-    ui::Color Color = clDefault;
+    NonZeroDefault<ui::Color, clDefault> Color{};
     std::optional<bool> ParentColor{};
     std::string FontName{};
     int FontSize = 0;  // points
-    ui::Color FontColor = clDefault;
+    NonZeroDefault<ui::Color, clDefault> FontColor{};
     std::optional<FontStyles> FontStyle{};
     // Labels (and pictures and speed buttons: Transparent).
     bool Transparent = false;
     std::optional<bool> AutoSize{};  // unset: labels size to their text, other kinds keep theirs
     bool WordWrap = false;
     TextAlignment Alignment = TextAlignment::Left;
-    bool ShowAccelChar = true;  // "&" underlines the next letter; false shows it as it is
+    NonZeroDefault<bool, true> ShowAccelChar{};  // "&" underlines the next letter; false shows it as it is
     bool Link = false;  // blue, a hand cursor, underlined while the mouse is over it
     HCURSOR Cursor = nullptr;
     ui::PopupMenu* PopupMenu = nullptr;
     // Panels and bevels.
-    BevelCut BevelOuter = BevelCut::Raised;
+    NonZeroDefault<BevelCut, BevelCut::Raised> BevelOuter{};
     BevelShape Shape = BevelShape::Box;
-    BevelCut Style = BevelCut::Lowered;
+    NonZeroDefault<BevelCut, BevelCut::Lowered> Style{};
     // Pictures (the picture, centred or at the top-left corner) and speed buttons (the glyph;
     // flat: a frame only under the mouse).
     PictureResource Picture{};
@@ -157,25 +209,25 @@ struct DesignedValues {
     // List views (report style, always read-only: their captions are never edited in place).
     std::vector<ListColumn> Columns{};
     bool CheckBoxes = false;
-    bool ShowColumnHeaders = true;
-    bool ColumnClick = true;  // the column headers press like buttons
+    NonZeroDefault<bool, true> ShowColumnHeaders{};
+    NonZeroDefault<bool, true> ColumnClick{};  // the column headers press like buttons
     bool RowSelect = false;  // the whole row shows selected, not only its caption
-    bool HideSelection = true;  // the selection shows only while the list has the focus
+    NonZeroDefault<bool, true> HideSelection{};  // the selection shows only while the list has the focus
     bool MultiSelect = false;
     ImageList* SmallImages = nullptr;
     // Combo boxes.
-    ComboBoxStyle ComboStyle = ComboBoxStyle::DropDownList;
+    NonZeroDefault<ComboBoxStyle, ComboBoxStyle::DropDownList> ComboStyle{};
     std::vector<std::string> Items{};
     // Track bars and up-downs; unset keeps the kind's own. A track bar has a tick mark every
     // Frequency positions; an up-down steps the number in its Associate (an edit of the form).
     std::optional<int> Min{};
     std::optional<int> Max{};
     std::optional<int> Position{};
-    int Frequency = 1;
+    NonZeroDefault<int, 1> Frequency{};
     Control* Associate = nullptr;
     // Tab sheets: a row whose parent is a page control adds a page (Text: its tab's caption),
     // in row order; rows whose parent is the page go on it.
-    bool TabVisible = true;
+    NonZeroDefault<bool, true> TabVisible{};
     // String grids; 0 and unset keep the kind's own.
     int ColCount = 0;
     int RowCount = 0;
@@ -189,32 +241,32 @@ struct DesignedValues {
 };
 
 struct DesignedEvents {
-    std::function<void(Control& sender)> OnClick{};
-    std::function<void(Control& sender)> OnDblClick{};
-    std::function<void(Control& sender)> OnChange{};
-    std::function<void(Control& sender)> OnEnter{};
-    std::function<void(Control& sender)> OnExit{};
-    std::function<void(Control& sender, char& key)> OnKeyPress{};
-    std::function<void(Control& sender, WORD& key, ShiftState shift)> OnKeyDown{};
-    std::function<void(Control& sender, WORD& key, ShiftState shift)> OnKeyUp{};
-    std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)> OnMouseDown{};
-    std::function<void(Control& sender, ShiftState shift, int x, int y)> OnMouseMove{};
-    std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)> OnMouseUp{};
-    std::function<void(Control& sender)> OnMouseEnter{};
-    std::function<void(Control& sender)> OnMouseLeave{};
-    std::function<void(Control& sender)> OnResize{};
-    std::function<bool(Control& sender, ShiftState shift, int wheelDelta, POINT screenPos)> OnMouseWheel{};
+    RowHandler<std::function<void(Control& sender)>> OnClick{};
+    RowHandler<std::function<void(Control& sender)>> OnDblClick{};
+    RowHandler<std::function<void(Control& sender)>> OnChange{};
+    RowHandler<std::function<void(Control& sender)>> OnEnter{};
+    RowHandler<std::function<void(Control& sender)>> OnExit{};
+    RowHandler<std::function<void(Control& sender, char& key)>> OnKeyPress{};
+    RowHandler<std::function<void(Control& sender, WORD& key, ShiftState shift)>> OnKeyDown{};
+    RowHandler<std::function<void(Control& sender, WORD& key, ShiftState shift)>> OnKeyUp{};
+    RowHandler<std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)>> OnMouseDown{};
+    RowHandler<std::function<void(Control& sender, ShiftState shift, int x, int y)>> OnMouseMove{};
+    RowHandler<std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)>> OnMouseUp{};
+    RowHandler<std::function<void(Control& sender)>> OnMouseEnter{};
+    RowHandler<std::function<void(Control& sender)>> OnMouseLeave{};
+    RowHandler<std::function<void(Control& sender)>> OnResize{};
+    RowHandler<std::function<bool(Control& sender, ShiftState shift, int wheelDelta, POINT screenPos)>> OnMouseWheel{};
     // Tab sheets: the page has just become the one shown.
-    std::function<void(Control& sender)> OnShow{};
+    RowHandler<std::function<void(Control& sender)>> OnShow{};
     // List views.
-    ItemChangeEvent OnItemChange{};
-    SelectItemEvent OnSelectItem{};
-    CustomDrawItemEvent OnCustomDrawItem{};
+    RowHandler<ItemChangeEvent> OnItemChange{};
+    RowHandler<SelectItemEvent> OnSelectItem{};
+    RowHandler<CustomDrawItemEvent> OnCustomDrawItem{};
     // Up-downs.
-    UpDownChangingEvent OnChangingEx{};
+    RowHandler<UpDownChangingEvent> OnChangingEx{};
     // String grids.
-    DrawCellEvent OnDrawCell{};
-    SelectCellEvent OnSelectCell{};
+    RowHandler<DrawCellEvent> OnDrawCell{};
+    RowHandler<SelectCellEvent> OnSelectCell{};
 };
 
 // A designed distance at `pixelsPerInch` (designed at 96).

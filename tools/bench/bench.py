@@ -426,20 +426,26 @@ def window_footprint(yardstick):
 
 
 def stripped_program():
-    """A copy of the build's Pellar20.exe stripped with the toolchain's strip, made once."""
+    """A copy of the build's Pellar20.exe stripped with the toolchain's strip, made again whenever
+    the build's program is newer."""
     copy = os.path.join(WORK, "Pellar20.stripped.exe")
-    if not os.path.exists(copy):
+    if not os.path.exists(copy) or os.path.getmtime(copy) < os.path.getmtime(PROGRAM):
         shutil.copy(PROGRAM, copy + ".tmp")
         subprocess.run(["i686-w64-mingw32-strip", copy + ".tmp"], check=True)
         os.replace(copy + ".tmp", copy)
     return copy
 
 
+SIZE_TARGET = 1100000
+
+
 def stripped_size():
     size = os.path.getsize(stripped_program())
-    return ("%d bytes (%.1f KB; unstripped %.1f KB)" % (size, size / 1024, os.path.getsize(PROGRAM) / 1024),
-            "method: a copy of the build's Pellar20.exe (%s, static, RelWithDebInfo) stripped with "
-            "i686-w64-mingw32-strip" % os.path.relpath(PROGRAM, ROOT))
+    return ("%d bytes (%.1f KB; unstripped %.1f KB); target at most %d bytes: %s" % (
+                size, size / 1024, os.path.getsize(PROGRAM) / 1024, SIZE_TARGET,
+                "met" if size <= SIZE_TARGET else "not met"),
+            "method: a copy of the build's Pellar20.exe (%s, static, built for size with unused sections "
+            "dropped) stripped with i686-w64-mingw32-strip" % os.path.relpath(PROGRAM, ROOT))
 
 
 # -- the report --
