@@ -24,7 +24,7 @@ pellar_wine_up || exit 1
 
 status=0
 echo "== native tests (sanitizers) =="
-ctest --test-dir "$build/native" --output-on-failure -j "$jobs" || status=1
+ctest --test-dir "$build/native" --output-on-failure --no-tests=error -j "$jobs" || status=1
 echo "== Windows tests (Wine) =="
-ctest --test-dir "$build/win" --output-on-failure -j "$jobs" || status=1
+ctest --test-dir "$build/win" --output-on-failure --no-tests=error -j "$jobs" || status=1
 exit $status

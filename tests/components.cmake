@@ -14,7 +14,7 @@ pellar_add_test(console_markup_test NATIVE
     SOURCES console_markup_test.cpp
     LIBS pellar_text)
 
-if(PELLAR_NATIVE AND PELLAR_FUZZ)
+if(PELLAR_NATIVE)
     # The mark-up parser and the layout under libFuzzer for a bounded time; a crash, a hang (one
     # input over 5 s) or a sanitizer report fails the run. New inputs go to a corpus in the build
     # folder; the committed seeds are only read.

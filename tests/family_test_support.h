@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the option dialog's control families share: one form in front for each test
-// program, control arguments in one line, a plain edit to bind to, and the schedule grid shaped,
-// filled and drawn as the options dialog does it.
+// program, control arguments in one line, a plain edit to bind to, the schedule grid shaped and
+// filled as the options dialog does it, and an owner's drawing over the grid's cells.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -86,8 +86,9 @@ inline void ShapeAsSchedule(ui::StringGrid& grid) {
         for (int row = 0; row < 25; ++row) grid.SetMark(c, row, true);
 }
 
-// The options dialog's drawing: allowed hours green, blocked red, the grid's own colour while it
-// is disabled; heads as the grid draws them.
+// An owner's drawing over the grid's cells, for the grid's own test of its drawing event: marked
+// cells green, unmarked red, the grid's own colour while it is disabled; heads as the grid draws
+// them. The options dialog's real handler is checked on the dialog (options_form_test).
 inline void DrawScheduleCell(ui::Control& sender, ui::Canvas& canvas, int col, int row, const RECT& rect,
                              ui::GridDrawStates) {
     auto& grid = static_cast<ui::StringGrid&>(sender);

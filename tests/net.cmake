@@ -8,26 +8,16 @@ pellar_add_test(http_client_test
     LIBS pellar_net
     WRAP ${CMAKE_SOURCE_DIR}/tools/with_tinyproxy.sh ${CMAKE_SOURCE_DIR}/tools/with_http_fixture.sh)
 
-# A short fuzz run of the URL parser in the sanitizer build, when clang has libFuzzer.
+# A short fuzz run of the URL parser in the sanitizer build.
 if(PELLAR_NATIVE)
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
-    check_cxx_source_compiles(
-        "#include <cstdint>
-         #include <cstddef>
-         extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
-        PELLAR_HAVE_LIBFUZZER)
-    unset(CMAKE_REQUIRED_FLAGS)
-    if(PELLAR_HAVE_LIBFUZZER)
-        add_executable(url_fuzz url_fuzz.cpp)
-        target_compile_options(url_fuzz PRIVATE -fsanitize=fuzzer)
-        target_link_options(url_fuzz PRIVATE -fsanitize=fuzzer)
-        target_link_libraries(url_fuzz PRIVATE pellar_text)
-        add_test(NAME url_fuzz
-                 COMMAND url_fuzz -runs=150000 -max_len=256 -seed=1
-                         -dict=${CMAKE_CURRENT_SOURCE_DIR}/url_fuzz.dict)
-        set_tests_properties(url_fuzz PROPERTIES TIMEOUT 300)
-    endif()
+    add_executable(url_fuzz url_fuzz.cpp)
+    target_compile_options(url_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(url_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(url_fuzz PRIVATE pellar_text)
+    add_test(NAME url_fuzz
+             COMMAND url_fuzz -runs=150000 -max_len=256 -seed=1
+                     -dict=${CMAKE_CURRENT_SOURCE_DIR}/url_fuzz.dict)
+    set_tests_properties(url_fuzz PROPERTIES TIMEOUT 300)
 endif()
 
 pellar_add_test(buffer_test NATIVE

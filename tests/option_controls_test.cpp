@@ -1,20 +1,17 @@
 // The options dialog's own controls together on one form, as the dialog lays them out: a page
 // control with a second one inside its "Connection" page, drop-down lists (one disabled), the
 // interval slider, edits with up-down buttons, the task editor's verb box, and the schedule grid
-// enabled with a few blocked hours beside a disabled one. The wrapper script photographs the
-// form (option_controls.png) for a person to look at; the pixels that matter are checked here.
+// shaped as the dialog's, enabled beside a disabled one. The wrapper script photographs the form
+// (option_controls.png) for a person to look at. The dialog's own drawing of the schedule's hours
+// is checked on the real dialog (options_form_test).
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "family_test_support.h"
 #include "screen_shot.h"
 #include "ui/combo_box.h"
-#include "ui/graphics.h"
 #include "ui/page_control.h"
 #include "ui/string_grid.h"
 #include "ui/track_bar.h"
@@ -22,31 +19,15 @@
 
 namespace {
 
-using test_support::PumpUntil;
-
 using family_test::ArgsAt;
 using family_test::Edit;
 
-
-// The schedule grid as the options dialog shows it, with a few blocked hours: Monday night,
-// Wednesday's working morning, all of Sunday's first rows.
+// The schedule grid in the options dialog's shape.
 std::unique_ptr<ui::StringGrid> ScheduleGrid(HWND parent, int left, int top) {
     auto grid = std::make_unique<ui::StringGrid>(ArgsAt(parent, left, top, 340, 183));
     grid->UseParentColor();
     family_test::ShapeAsSchedule(*grid);
-    for (int h = 1; h <= 4; ++h) grid->SetMark(1, h, false);
-    for (int h = 9; h <= 10; ++h) grid->SetMark(3, h, false);
-    for (int h = 1; h <= 9; ++h) grid->SetMark(7, h, false);
-    grid->OnDrawCell = family_test::DrawScheduleCell;
     return grid;
-}
-
-COLORREF PixelIn(const ui::StringGrid& grid, int col, int row) {
-    RECT r = *grid.CellRect(col, row);
-    HDC dc = GetDC(grid.Handle());
-    COLORREF pixel = GetPixel(dc, r.right - 3, r.bottom - 3);
-    ReleaseDC(grid.Handle(), dc);
-    return pixel;
 }
 
 TEST(OptionControls, EveryFamilyOnOneForm) {
@@ -98,11 +79,6 @@ TEST(OptionControls, EveryFamilyOnOneForm) {
     RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ui::Application::Get().ProcessMessages();
 
-    EXPECT_EQ(PixelIn(*schedule, 1, 2), RGB(255, 0, 0));  // Monday 01:00 blocked
-    EXPECT_EQ(PixelIn(*schedule, 2, 2), RGB(0, 128, 0));  // Tuesday 01:00 allowed
-    EXPECT_EQ(PixelIn(*schedule, 3, 9), RGB(255, 0, 0));
-    EXPECT_EQ(PixelIn(*disabledSchedule, 1, 2), ui::ColorToRGB(form.Color()));
-    EXPECT_EQ(PixelIn(*disabledSchedule, 2, 2), ui::ColorToRGB(form.Color()));
     EXPECT_EQ(schedule->VisibleRowCount(), 9);
     EXPECT_EQ(port.Handle() != nullptr && IsWindowVisible(port.Handle()), true);
     EXPECT_TRUE(test_support::ScreenShot(form.Handle(), "option_controls"));

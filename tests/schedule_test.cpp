@@ -5,6 +5,14 @@
 
 namespace {
 
+// The stored schedule that allows every hour: 200 bytes of 1, the heads' row and column included
+// (the options grid shows them marked). Written out here, not taken from the code under test.
+const std::string kEveryHourAllowed(200, '\x01');
+
+TEST(Schedule, DefaultAllowsEveryHourInTheStoredForm) {
+    EXPECT_EQ(DefaultSchedule(), kEveryHourAllowed);
+}
+
 TEST(Schedule, ByteOfDayAndHour) {
     struct Case {
         int day, hour;
@@ -19,14 +27,13 @@ TEST(Schedule, ByteOfDayAndHour) {
 }
 
 TEST(Schedule, ZeroByteBlocksOnlyItsHour) {
-    std::string schedule = DefaultSchedule();
-    ASSERT_EQ(schedule.size(), 200u);
+    std::string schedule = kEveryHourAllowed;
     schedule[26] = 0;
     EXPECT_FALSE(ScheduleAllows(schedule, 1, 0));
     EXPECT_TRUE(ScheduleAllows(schedule, 1, 1));
     EXPECT_TRUE(ScheduleAllows(schedule, 2, 0));
     // Row 0 and column 0 hold the grid's headings and are never consulted.
-    std::string headings = DefaultSchedule();
+    std::string headings = kEveryHourAllowed;
     for (size_t i = 0; i < 25; ++i) headings[i] = 0;
     for (size_t d = 1; d < 8; ++d) headings[d * 25] = 0;
     for (int d = 1; d <= 7; ++d)
@@ -34,8 +41,8 @@ TEST(Schedule, ZeroByteBlocksOnlyItsHour) {
 }
 
 TEST(Schedule, StoredValueOfAnotherLengthAllowsEverything) {
-    EXPECT_EQ(ScheduleFromStored(std::string(150, '\0')), DefaultSchedule());
-    EXPECT_EQ(ScheduleFromStored(""), DefaultSchedule());
+    EXPECT_EQ(ScheduleFromStored(std::string(150, '\0')), kEveryHourAllowed);
+    EXPECT_EQ(ScheduleFromStored(""), kEveryHourAllowed);
     std::string stored(200, '\0');
     EXPECT_EQ(ScheduleFromStored(stored), stored);
 }

@@ -5,6 +5,7 @@
 # Usage (as a test's wrapper): screenshots.sh <wine-run.sh> <build folder> <test program> [arguments]
 # With PELLAR_DESKTOP set, the test runs inside a Wine desktop of its own (desktop_run.sh), which
 # fills the X screen: its windows have frames and their places on it are the X screen's.
+# The result is the program's exit status, or desktop_run.sh's verdict on the desktop run.
 set -u
 run=$1 build=$2
 source "$(dirname "$run")/wine-env.sh" "$build"

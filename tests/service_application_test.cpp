@@ -101,13 +101,18 @@ protected:
         return events;
     }
 
-    // Waits until the probe has recorded `name` (its process ends with "exit").
-    std::vector<Event> WaitForEvent(const std::string& name, DWORD timeoutMs = 10000) const {
+    // Waits until the probe has recorded `name` (its process ends with "exit"), after the first
+    // `after` when one is given.
+    std::vector<Event> WaitForEvent(const std::string& name, const std::string& after = "",
+                                    DWORD timeoutMs = 10000) const {
         DWORD start = GetTickCount();
         for (;;) {
             auto events = Record();
-            for (const auto& e : events)
-                if (e.name == name) return events;
+            bool afterSeen = after.empty();
+            for (const auto& e : events) {
+                if (afterSeen && e.name == name) return events;
+                afterSeen = afterSeen || e.name == after;
+            }
             if (GetTickCount() - start > timeoutMs) return events;
             Sleep(20);
         }
@@ -137,7 +142,7 @@ TEST_F(ServiceApplicationTest, StartsAndStopsOnItsServiceThreadWhileTheMainLoopS
     ASSERT_TRUE(StartServiceA(service_.Get(), 0, nullptr)) << GetLastError();
     EXPECT_EQ(WatchUntil(SERVICE_RUNNING, 10000), (States{SERVICE_START_PENDING, SERVICE_RUNNING}));
     EXPECT_EQ(last_.dwControlsAccepted & SERVICE_ACCEPT_STOP, DWORD(SERVICE_ACCEPT_STOP));
-    Sleep(700);  // a few ticks of the main thread's timer while running
+    WaitForEvent("tick", "start");  // the main thread's timer serves while the service runs
 
     SERVICE_STATUS status;
     ASSERT_TRUE(ControlService(service_.Get(), SERVICE_CONTROL_STOP, &status)) << GetLastError();

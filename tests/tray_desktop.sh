@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Runs the tray icon's desktop test inside a Wine desktop with a notification area and takes the
-# screenshots it asks for (tray_shown.png, tray_menu.png in the working folder).
-# Usage (as a test's wrapper): tray_desktop.sh <wine-run.sh> <build folder> <test program>
+# Runs the tray icon's desktop test inside a Wine desktop with a notification area
+# (desktop_run.sh, which judges the report and how the program ended) and takes the screenshots
+# it asks for (tray_shown.png, tray_menu.png in the working folder).
+# Usage (as a test's wrapper): tray_desktop.sh <wine-run.sh> <build folder> <test program> [args...]
 set -u
-run=$1 build=$2 program=$3
+run=$1 build=$2
 source "$(dirname "$run")/wine-env.sh" "$build"
 pellar_wine_up || exit 1
 here=$(pwd)
 export PELLAR_TRAY_MARKERS=$here
-rm -f "$here"/tray_shown "$here"/tray_shot_taken "$here"/menu_shown "$here"/menu_shot_taken "$here/tray_desktop.xml"
+rm -f "$here"/tray_shown "$here"/tray_shot_taken "$here"/menu_shown "$here"/menu_shot_taken \
+    "$here"/tray_shown.png "$here"/tray_menu.png
 
-wine explorer /desktop=pellartest,1024x768 "$program" "--gtest_output=xml:Z:${here//\//\\}\\tray_desktop.xml" \
-    </dev/null >"$here/tray_desktop.out" 2>&1 &
+"$(dirname "$0")/desktop_run.sh" "$@" &
 desktop=$!
 
 # Answers each stage with a screenshot; gives up when the program has ended.
@@ -32,14 +33,6 @@ shoot() {
 shoot tray_shown tray_shot_taken tray_shown.png
 shoot menu_shown menu_shot_taken tray_menu.png
 
-for i in $(seq 1 300); do
-    [ -s "$here/tray_desktop.xml" ] && break
-    sleep 0.1
-done
-wait "$desktop"
-cat "$here/tray_desktop.out"
-[ -s "$here/tray_desktop.xml" ] || { echo "tray_desktop: the test wrote no result"; exit 1; }
-grep -q '<testsuites [^>]*failures="0"[^>]*errors="0"' "$here/tray_desktop.xml" || { echo "tray_desktop: failed"; exit 1; }
-grep -q 'tests="0"' "$here/tray_desktop.xml" && { echo "tray_desktop: nothing ran"; exit 1; }
+wait "$desktop" || exit 1
 [ -s "$here/tray_shown.png" ] && [ -s "$here/tray_menu.png" ] || { echo "tray_desktop: screenshots missing"; exit 1; }
 echo "tray_desktop: passed; screenshots tray_shown.png and tray_menu.png in $here"
