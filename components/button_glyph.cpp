@@ -210,9 +210,7 @@ ui::UniqueGdiObject TButtonGlyph::MakePicture(ButtonState state, ButtonPoint siz
 
 namespace {
 
-UINT CaptionFlags(bool wordWrap, TAlignment alignment) {
-    return (wordWrap ? DT_WORDBREAK : 0) | DT_VCENTER | static_cast<UINT>(alignment);
-}
+UINT CaptionFlags(bool wordWrap, UINT alignment) { return (wordWrap ? DT_WORDBREAK : 0) | DT_VCENTER | alignment; }
 
 // The caption's size as the system lays it out in the room, cut to the room.
 ButtonPoint MeasureCaption(HDC dc, const std::string& text, ButtonPoint room, UINT flags) {
@@ -239,8 +237,8 @@ void DrawCaption(HDC dc, const std::string& text, RECT r, UINT flags, bool disab
 
 }  // namespace
 
-void TButtonGlyph::Draw(ui::Canvas& canvas, const RECT& rect, const std::string& caption, TButtonLayout layout,
-                        int margin, int spacing, ButtonState state, bool drawMark) {
+void TButtonGlyph::Draw(ui::Canvas& canvas, const RECT& rect, const std::string& caption, UINT alignment,
+                        TButtonLayout layout, int margin, int spacing, ButtonState state, bool drawMark) {
     GlyphLayoutArgs args;
     args.Origin = {rect.left, rect.top};
     args.Client = {RectWidth(rect), RectHeight(rect)};
@@ -257,7 +255,7 @@ void TButtonGlyph::Draw(ui::Canvas& canvas, const RECT& rect, const std::string&
     const int saved = SaveDC(dc);
     ui::FontHandle font(canvas.Font.Data());
     SelectObject(dc, font.Get());
-    const UINT flags = CaptionFlags(WordWrap, Alignment);
+    const UINT flags = CaptionFlags(WordWrap, alignment);
     const ButtonPoint textSize = MeasureCaption(dc, text, room, flags);
     const GlyphPlacement place = PlaceGlyphAndText(args, textSize);
 

@@ -55,9 +55,11 @@ public:
     const ui::ImageList* PictureList() const;
 
     // Lays out picture and caption in `rect`, draws the state's picture, the caption in the
-    // canvas's font and, with drawMark, the drop-down mark.
-    void Draw(ui::Canvas& canvas, const RECT& rect, const std::string& caption, TButtonLayout layout, int margin,
-              int spacing, ButtonState state, bool drawMark);
+    // canvas's font and, with drawMark, the drop-down mark. `alignment` holds the caption's
+    // alignment flags as the button draws them (DT_LEFT, DT_RIGHT or DT_CENTER, and
+    // DT_RTLREADING for a caption read right to left).
+    void Draw(ui::Canvas& canvas, const RECT& rect, const std::string& caption, UINT alignment, TButtonLayout layout,
+              int margin, int spacing, ButtonState state, bool drawMark);
 
 private:
     ui::UniqueGdiObject MakePicture(ButtonState state, ButtonPoint size) const;

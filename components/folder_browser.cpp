@@ -174,7 +174,7 @@ void TBrowseFolderDlg::Initialized(HWND window) {
         // the first request.
         PostMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(startFolder_.c_str()));
     }
-    if (HelpContext != 0) AddHelpButton();
+    if (HelpContext != 0 && OnHelp) AddHelpButton();
     if (OnInitialized) OnInitialized(*this);
 }
 

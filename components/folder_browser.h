@@ -32,7 +32,8 @@ public:
     std::string DialogText;
     // Where the tree opens when it names an existing folder; after OK, the choice.
     std::string FolderName;
-    // Not 0: the browser gets a Help button, which runs OnHelp.
+    // Not 0, with OnHelp set: the browser gets a Help button, which runs OnHelp. Without a
+    // handler no button shows: the program has no help of its own to show.
     int HelpContext = 0;
     // A box under the tree where a folder can be named (the browser of the newer look, which can
     // also make a new folder in the tree). A full path typed there is the choice
@@ -49,7 +50,7 @@ public:
 
     std::function<void(TBrowseFolderDlg& sender)> OnInitialized;
     std::function<void(TBrowseFolderDlg& sender)> OnSelChanged;
-    // The Help button was pressed: show the program's help for HelpContext.
+    // The Help button was pressed: shows the help for HelpContext.
     std::function<void(TBrowseFolderDlg& sender)> OnHelp;
 
 private:

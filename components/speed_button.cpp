@@ -8,6 +8,7 @@
 #include "components/text_utils.h"
 #include "components/window_utils.h"
 #include "ui/application.h"
+#include "ui/form.h"
 #include "ui/graphics.h"
 #include "ui/image.h"
 #include "ui/popup_menu.h"
@@ -25,7 +26,7 @@ struct FrameLook {
     bool newLook, pressed, flat;
     int rings;
     ui::Color colors[2][2];
-    bool shadowLine;  // then a button-shadow line up the left edge and along the top, as a ring
+    bool shadowLine;  // then a button-shadow line up the left edge and along the top, inside the ring
 };
 const FrameLook kFrames[] = {
     {true, false, false, 2, {{ui::clBtnHighlight, ui::clWindowFrame}, {ui::clBtnFace, ui::clBtnShadow}}, false},
@@ -258,6 +259,11 @@ LRESULT TSpeedButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return Control::WndProc(msg, wParam, lParam);
 }
 
+void TSpeedButton::Click() {
+    if (ui::Form* form = ui::Form::Of(*this)) form->ModalResult = ModalResult;
+    Control::Click();
+}
+
 bool TSpeedButton::DialogChar(char key) {
     const char accelerator = AcceleratorChar(Caption());
     if (!accelerator || !Enabled()) return false;
@@ -320,14 +326,25 @@ void TSpeedButton::PaintFrame(ui::Canvas& canvas, RECT& r) const {
         if (look.shadowLine) {
             FillArea(canvas, r.left, r.top, r.left + 1, r.bottom, ui::clBtnShadow);
             FillArea(canvas, r.left, r.top, r.right, r.top + 1, ui::clBtnShadow);
-            InflateRect(&r, -1, -1);  // in the place of a second ring
         }
     }
     InflateRect(&r, -1, -1);
 }
 
 void TSpeedButton::DrawCaptionAndGlyph(ui::Canvas& canvas, const RECT& rect, ButtonState state, bool drawMark) {
-    glyph_.Draw(canvas, rect, Caption(), layout_, margin_, spacing_, state, drawMark);
+    glyph_.Draw(canvas, rect, Caption(), CaptionAlignmentFlags(), layout_, margin_, spacing_, state, drawMark);
+}
+
+// A button that reads right to left (as its window's style says) mirrors the caption's left and
+// right alignment, as a right-to-left control does.
+UINT TSpeedButton::CaptionAlignmentFlags() const {
+    UINT flags = static_cast<UINT>(glyph_.Alignment);
+    if (!(GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING)) return flags;
+    if (flags == DT_RIGHT)
+        flags = DT_LEFT;
+    else if (flags == DT_LEFT)
+        flags = DT_RIGHT;
+    return flags | DT_RTLREADING;
 }
 
 // --- the mouse ---------------------------------------------------------------------------------
@@ -449,10 +466,28 @@ bool TSpeedButton::ShowMenu(bool onPress) {
     if (!dropDownMenu_ || (onPress && !dropDownMenu_->AutoPopup)) return false;
     SendMessageA(GetAncestor(Handle(), GA_ROOT), WM_CANCELMODE, 0, 0);
     dropDownMenu_->PopupComponent = this;
-    POINT at = menuPosition_ == TDropDownMenuPos::dmpBottom ? POINT{-1, ClientHeight()} : POINT{ClientWidth(), -1};
+    POINT at = MenuPoint();
     ClientToScreen(Handle(), &at);
     dropDownMenu_->Popup(static_cast<short>(at.x), static_cast<short>(at.y));
     return true;
+}
+
+// Where the menu pops up, for its own alignment: below the button, its left edge one pixel left
+// of the button's, its right edge one pixel right of it, or its middle under the button's; beside
+// the button, to the right or, aligned right, to the left, both one pixel higher, while a centred
+// menu goes below the middle all the same.
+POINT TSpeedButton::MenuPoint() const {
+    const int width = ClientWidth(), height = ClientHeight();
+    const bool bottom = menuPosition_ == TDropDownMenuPos::dmpBottom;
+    switch (dropDownMenu_->Alignment) {
+    case ui::PopupAlignment::Right:
+        return bottom ? POINT{width + 1, height} : POINT{-1, -1};
+    case ui::PopupAlignment::Center:
+        return POINT{width / 2, height};
+    case ui::PopupAlignment::Left:
+        break;
+    }
+    return bottom ? POINT{-1, height} : POINT{width, -1};
 }
 
 void TSpeedButton::StartRepeat() {

@@ -97,11 +97,14 @@ public:
     ButtonState DrawingState() const { return drawingState_; }
     bool MouseOver() const { return mouseOver_; }
 
-    // The button's action (OnClick), also for others to run.
-    using ui::Control::Click;
-    // A character typed for the dialog: the caption's accelerator clicks an enabled button.
-    // True when it was handled.
-    bool DialogChar(char key);
+    // Given to the form that holds the button when it is clicked, 0 too (a modal form ends with a
+    // result other than 0).
+    int ModalResult = 0;
+    // Sets the form's ModalResult, then runs the button's action (OnClick); also for others to run.
+    void Click() override;
+    // A character typed for the form's dialog keys: the caption's accelerator clicks an enabled
+    // button. True when it was handled; otherwise it goes on to the rest of the form.
+    bool DialogChar(char key) override;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -122,6 +125,8 @@ private:
     template <class T>
     void Change(T& field, T value);
     void PaintFrame(ui::Canvas& canvas, RECT& r) const;
+    UINT CaptionAlignmentFlags() const;
+    POINT MenuPoint() const;
     void FinishPress(int x, int y);
     void AfterPress();
     bool ShowMenu(bool onPress);

@@ -1,13 +1,16 @@
 // The shell's folder browser on real windows under Wine: where it opens and shows itself, OK only
-// for folders that exist, the Help button, OK and Cancel, a folder typed under the tree and
-// created on request; and the path routines on a real folder with a long name.
+// for folders that exist, the tree's root for a start folder that does not exist, the Help
+// button, OK and Cancel, a folder typed under the tree and created on request; and the path
+// routines on a real folder with a long name.
 #include "components/folder_browser.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialog_driver.h"
 #include "test_form.h"
@@ -53,6 +56,65 @@ bool OkBecomes(HWND dialog, bool enabled) {
     }
     return false;
 }
+
+// The folder the tree's root, the desktop, stands for.
+std::string DesktopFolder() {
+    LPITEMIDLIST root = nullptr;
+    char path[MAX_PATH] = "";
+    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &root))) SHGetPathFromIDListA(root, path);
+    CoTaskMemFree(root);
+    return path;
+}
+
+// Every request to select a folder that a dialog box of this thread gets, sent or posted, by the
+// path it names; while the object lives.
+class SelectionRequests {
+public:
+    SelectionRequests() {
+        watching_ = this;
+        sent_ = SetWindowsHookExA(WH_CALLWNDPROC, Sent, nullptr, GetCurrentThreadId());
+        posted_ = SetWindowsHookExA(WH_GETMESSAGE, Posted, nullptr, GetCurrentThreadId());
+    }
+    ~SelectionRequests() {
+        UnhookWindowsHookEx(sent_);
+        UnhookWindowsHookEx(posted_);
+        watching_ = nullptr;
+    }
+    SelectionRequests(const SelectionRequests&) = delete;
+    SelectionRequests& operator=(const SelectionRequests&) = delete;
+
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+private:
+    static void Note(HWND hwnd, UINT msg, WPARAM byPath, LPARAM selection) {
+        char cls[16] = "";
+        if (msg != BFFM_SETSELECTIONA || !GetClassNameA(hwnd, cls, sizeof cls) || lstrcmpA(cls, "#32770") != 0) return;
+        char path[MAX_PATH] = "";
+        if (byPath)
+            lstrcpynA(path, reinterpret_cast<const char*>(selection), MAX_PATH);
+        else
+            SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(selection), path);
+        watching_->paths_.push_back(path);
+    }
+    static LRESULT CALLBACK Sent(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION) {
+            const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            Note(m->hwnd, m->message, m->wParam, m->lParam);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK Posted(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == PM_REMOVE) {
+            const auto* m = reinterpret_cast<const MSG*>(lParam);
+            Note(m->hwnd, m->message, m->wParam, m->lParam);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline SelectionRequests* watching_ = nullptr;
+    HHOOK sent_, posted_;
+    std::vector<std::string> paths_;
+};
 
 class FolderBrowserTest : public ::testing::Test {
 protected:
@@ -123,14 +185,48 @@ TEST_F(FolderBrowserTest, OpensCentredOnTheFolderAndGivesItBackWithoutTheFinalBa
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
 }
 
-TEST_F(FolderBrowserTest, CancelKeepsTheFolderAndAFolderThatDoesNotExistIsNotSelected) {
+TEST_F(FolderBrowserTest, CancelKeepsTheFolder) {
     TBrowseFolderDlg dialog;
-    dialog.FolderName = folder_ + "\\No Such Folder";
-    std::string selected = "none";
-    dialog.OnSelChanged = [&](TBrowseFolderDlg& d) { selected = d.SelectedName(); };
-    EXPECT_FALSE(Run(dialog, [&](HWND browser) { Press(browser, IDCANCEL); }));
-    EXPECT_EQ(dialog.FolderName, folder_ + "\\No Such Folder");
-    EXPECT_NE(selected, folder_ + "\\No Such Folder");
+    dialog.FolderName = inner_;
+    EXPECT_FALSE(Run(dialog, [&](HWND browser) {
+        dialog_driver::WaitTreeSelection(browser, "Inner Folder Name");
+        Press(browser, IDCANCEL);
+    }));
+    EXPECT_EQ(dialog.FolderName, inner_);
+}
+
+// A start folder that does not exist (or names a file) is never asked for: the tree opens at its
+// root, the desktop, and OK there gives the desktop's folder. The shell would not find such a
+// folder either, so the requests the browser gets are watched too.
+TEST_F(FolderBrowserTest, AStartFolderThatDoesNotExistOpensTheTreeAtItsRoot) {
+    const std::string desktop = DesktopFolder();
+    ASSERT_FALSE(desktop.empty());
+    const struct {
+        std::string start, chosen, treeItem;
+    } cases[] = {
+        {folder_, folder_, "Pellar Browser Test Folder"},  // one that exists, for comparison
+        {folder_ + "\\No Such Folder", desktop, ""},
+        {file_, desktop, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        TBrowseFolderDlg dialog;
+        dialog.FolderName = c.start;
+        SelectionRequests requests;
+        const bool chosen = Run(dialog, [&](HWND browser) {
+            if (!c.treeItem.empty()) dialog_driver::WaitTreeSelection(browser, c.treeItem);
+            seen.okEnabled = OkBecomes(browser, true);
+            Press(browser, IDOK);
+        });
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(seen.okEnabled);
+        EXPECT_EQ(dialog.FolderName, c.chosen);
+        if (c.chosen == c.start) {
+            EXPECT_FALSE(requests.Paths().empty());  // the watch sees the requests there are
+        } else {
+            EXPECT_EQ(requests.Paths(), std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(FolderBrowserTest, OkOnlyForFoldersThatExist) {
@@ -153,26 +249,47 @@ TEST_F(FolderBrowserTest, OkOnlyForFoldersThatExist) {
     EXPECT_EQ(dialog.FolderName, inner_);
 }
 
-TEST_F(FolderBrowserTest, AHelpContextAddsAHelpButtonBesideTheOthers) {
-    for (int context : {0, 42}) {
-        SCOPED_TRACE(context);
+// The Help button shows for a help context with something to show it; a click on it runs that.
+// The program has no help of its own: the directory edit's entry point, which sets no handler,
+// shows no button that would do nothing.
+TEST_F(FolderBrowserTest, AHelpContextWithAHandlerAddsAHelpButtonBesideTheOthers) {
+    const struct {
+        const char* what;
+        int context;
+        bool handler, entryPoint, button;
+    } cases[] = {
+        {"no context", 0, true, false, false},
+        {"no handler", 42, false, false, false},
+        {"the directory edit's entry point", 42, false, true, false},
+        {"context and handler", 42, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TBrowseFolderDlg dialog;
         dialog.FolderName = folder_;
-        dialog.HelpContext = context;
-        int helpAsked = 0;
-        dialog.OnHelp = [&](TBrowseFolderDlg& d) { helpAsked = d.HelpContext; };
+        dialog.HelpContext = c.context;
+        std::atomic<int> helpAsked{0};
+        if (c.handler) dialog.OnHelp = [&](TBrowseFolderDlg& d) { helpAsked = d.HelpContext; };
         seen = {};
-        Run(dialog, [&](HWND browser) {
+        auto script = [&](HWND browser) {
             seen.help = GetDlgItem(browser, 0xFFFF);
             if (seen.help) {
                 seen.helpText = TextOf(seen.help);
                 seen.helpRect = ClientBounds(browser, seen.help);
                 seen.firstButtonRect = ClientBounds(browser, FirstButton(browser));
-                PostMessageA(browser, WM_COMMAND, MAKEWPARAM(0xFFFF, BN_CLICKED), reinterpret_cast<LPARAM>(seen.help));
+                PostMessageA(seen.help, BM_CLICK, 0, 0);
+                for (int i = 0; i < dialog_driver::kPatienceSteps && helpAsked == 0; ++i) Sleep(10);
             }
             Press(browser, IDCANCEL);
-        });
-        if (context == 0) {
+        };
+        if (c.entryPoint) {
+            std::string folder = folder_;
+            seen.left = dialog_driver::RunDriven([&] { BrowseForDirectory(folder, "Where?", c.context); }, script);
+            EXPECT_FALSE(seen.left);
+        } else {
+            Run(dialog, script);
+        }
+        if (!c.button) {
             EXPECT_EQ(seen.help, nullptr);
             continue;
         }

@@ -1,12 +1,14 @@
 // The speed button on real windows under Wine: presses and releases, groups, the repeat timer,
-// hot tracking of a flat button, the pictures of each state, the drop-down menu, transparency,
-// and a screenshot of buttons in every state (speed_button.png in the working folder).
+// hot tracking of a flat button, the pictures of each state, the frames, the caption's alignment,
+// the drop-down menu, transparency, the modal result and the accelerator on a form, and a
+// screenshot of buttons in every state (speed_button.png in the working folder).
 #include "components/speed_button.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,9 +16,13 @@
 #include "gdi_test_support.h"
 #include "screen_shot.h"
 #include "test_form.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/form.h"
 #include "ui/graphics.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
+#include "user_input.h"
 
 namespace {
 
@@ -184,6 +190,113 @@ TEST_F(SpeedButtonTest, TheAcceleratorClicks) {
         EXPECT_EQ(b->DialogChar(c.key), c.handled) << c.caption << " " << c.key;
         EXPECT_EQ(clicks[b.get()], c.handled ? 1 : 0) << c.caption << " " << c.key;
     }
+}
+
+// A form of the program's kind: two speed buttons (one disabled) beside a push button and an
+// edit. One for the whole run, shown only while a test needs it.
+class KeysForm : public ui::Form {
+public:
+    KeysForm()
+        : Form(nullptr, {.ClassName = "TSpeedButtonTestForm", .Caption = "speed button keys", .Left = 100,
+                         .Top = 400, .Width = 360, .Height = 120, .StayOnTop = true}) {
+        Build({
+            {&Help, this, {.Left = 8, .Top = 8, .Width = 75, .Height = 25, .Text = "&Help"}},
+            {&Off, this, {.Left = 90, .Top = 8, .Width = 75, .Height = 25, .Text = "&Disabled", .Enabled = false}},
+            {&Other, this, {.Left = 172, .Top = 8, .Text = "&Other"}},
+            {&Edit1, this, {.Left = 8, .Top = 48}},
+        });
+    }
+    TSpeedButton Help, Off;
+    ui::Button Other;
+    ui::Edit Edit1;
+};
+
+KeysForm& Keys() {
+    static KeysForm* form = new KeysForm();
+    return *form;
+}
+
+TEST_F(SpeedButtonTest, AClickGivesItsFormTheModalResult) {
+    KeysForm& form = Keys();
+    int clicks = 0;
+    form.Help.OnClick = [&](ui::Control&) { ++clicks; };
+    // 0 is given too.
+    form.ModalResult = ui::mrCancel;
+    ClickOn(form.Help);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form.ModalResult, ui::mrNone);
+
+    // A click with the real mouse ends a modal run with the button's result; a run that goes on
+    // after the click is ended with mrAbort.
+    form.Help.ModalResult = ui::mrOk;
+    const POINT at = OnScreen(form.Help, 20, 12);
+    int result = 0;
+    {
+        test_support::Script script(
+            {
+                {[&] { return WindowFromPoint(at) == form.Help.Handle(); },
+                 [&] { test_support::ClickAt(at); }},
+                {[&] { return clicks == 2; }, [&] { form.ModalResult = ui::mrAbort; }},
+            },
+            [&] { form.ModalResult = ui::mrAbort; });
+        result = form.ShowModal();
+    }
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(clicks, 2);
+    form.Help.ModalResult = ui::mrNone;
+    form.Help.OnClick = nullptr;
+}
+
+// Alt and the underlined letter, typed on the form, click the speed button; a character the
+// button does not take goes on to the rest of the form.
+TEST_F(SpeedButtonTest, TheAcceleratorTypedOnTheFormClicks) {
+    KeysForm& form = Keys();
+    std::map<ui::Control*, int> pressed;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&form.Help, &form.Off, &form.Other})
+        c->OnClick = [&pressed](ui::Control& sender) { ++pressed[&sender]; };
+    form.Show();
+    ASSERT_TRUE(test_support::BringToFront(form.Handle()));
+    using test_support::PressKey;
+    const struct {
+        const char* what;
+        ui::Control* focus;
+        std::function<void()> keys;
+        int help, other;  // the clicks of each after the keys
+        const char* text;  // the edit's text after them
+    } cases[] = {
+        {"Alt+H in the edit", &form.Edit1, [] { PressKey('H', {VK_MENU}); }, 1, 0, ""},
+        // The push button's mnemonic comes after the disabled button's: that one never clicked.
+        {"Alt+D on the disabled button, then Alt+O",
+         &form.Edit1,
+         [] {
+             PressKey('D', {VK_MENU});
+             PressKey('O', {VK_MENU});
+         },
+         0, 1, ""},
+        {"H typed into the edit stays there", &form.Edit1, [] { PressKey('H'); }, 0, 0, "h"},
+        {"H typed on the push button", &form.Other, [] { PressKey('H'); }, 1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressed.clear();
+        form.Edit1.SetText("");
+        c.focus->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return c.focus->Focused(); }));
+        c.keys();
+        EXPECT_TRUE(PumpUntil([&] {
+            return pressed[&form.Help] == c.help && pressed[&form.Other] == c.other && form.Edit1.Text() == c.text;
+        }));
+        // A key that must not click is followed by one that must, and it came before that one.
+        const int helpBefore = pressed[&form.Help];
+        PressKey('H', {VK_MENU});
+        EXPECT_TRUE(PumpUntil([&] { return pressed[&form.Help] == helpBefore + 1; }));
+        EXPECT_EQ(pressed[&form.Help], helpBefore + 1);
+        EXPECT_EQ(pressed[&form.Off], 0);
+        EXPECT_EQ(pressed[&form.Other], c.other);
+        EXPECT_EQ(form.Edit1.Text(), c.text);
+    }
+    form.Hide();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&form.Help, &form.Off, &form.Other}) c->OnClick = nullptr;
 }
 
 TEST_F(SpeedButtonTest, AGroupKeepsOneButtonDown) {
@@ -364,38 +477,113 @@ TEST_F(SpeedButtonTest, EachStateShowsItsPicture) {
     }
 }
 
-// The rings of each look, on a 25 x 25 button without a glyph; down means down in a group.
+// The rings of each look on a 25 x 25 button, held down by the mouse or down in a group; and the
+// paint rectangle inside them, where the glyph goes: with Margin 0 above the caption the glyph's
+// black edge (2 pixels into it) is the first black row of column 12 below the outer ring.
+enum class Pressed { No, Held, InGroup };
+
 TEST_F(SpeedButtonTest, EachLookHasItsFrame) {
     const COLORREF frame = Rgb(ui::clWindowFrame), light = Rgb(ui::clBtnHighlight), shadow = Rgb(ui::clBtnShadow),
                    face = Rgb(ui::clBtnFace);
     const struct {
         TButtonStyle style;
-        bool flat, down;
+        bool flat;
+        Pressed pressed;
         std::vector<test_support::Pixel> pixels;
+        int inside;  // the paint rectangle's top, moved down by a press
     } cases[] = {
         {TButtonStyle::bsNew,
          false,
-         false,
-         {{0, 0, light}, {24, 24, frame}, {24, 0, frame}, {1, 1, face}, {23, 23, shadow}}},
-        {TButtonStyle::bsNew, false, true, {{0, 0, frame}, {24, 24, light}, {1, 1, shadow}, {23, 23, face}}},
-        {TButtonStyle::bsNew, true, true, {{0, 0, frame}, {24, 24, light}}},
-        {TButtonStyle::bsWin31, false, false, {{0, 0, frame}, {24, 24, frame}, {1, 1, light}, {23, 23, shadow}}},
-        // A shadow line inside the ring, up the left edge and along the top.
+         Pressed::No,
+         {{0, 0, light}, {24, 24, frame}, {24, 0, frame}, {1, 1, face}, {23, 23, shadow}},
+         3},
+        {TButtonStyle::bsNew, false, Pressed::Held, {{0, 0, frame}, {24, 24, light}, {1, 1, shadow}, {23, 23, face}}, 4},
+        {TButtonStyle::bsNew, false, Pressed::InGroup, {{0, 0, frame}, {24, 24, light}, {1, 1, shadow}, {23, 23, face}}, 4},
+        {TButtonStyle::bsNew, true, Pressed::InGroup, {{0, 0, frame}, {24, 24, light}}, 3},
+        {TButtonStyle::bsWin31, false, Pressed::No, {{0, 0, frame}, {24, 24, frame}, {1, 1, light}, {23, 23, shadow}}, 3},
+        // One ring, a shadow line inside it up the left edge and along the top, then one pixel.
         {TButtonStyle::bsWin31,
          false,
-         true,
-         {{0, 0, frame}, {24, 24, frame}, {1, 23, shadow}, {23, 1, shadow}, {2, 2, face}}},
-        {TButtonStyle::bsWin31, true, true, {{0, 0, frame}, {24, 24, light}}},
+         Pressed::Held,
+         {{0, 0, frame}, {24, 24, frame}, {1, 23, shadow}, {23, 1, shadow}, {2, 2, face}, {23, 23, face}},
+         3},
+        {TButtonStyle::bsWin31, false, Pressed::InGroup, {{0, 0, frame}, {24, 24, frame}}, 3},
+        {TButtonStyle::bsWin31, true, Pressed::InGroup, {{0, 0, frame}, {24, 24, light}}, 3},
     };
+    const ui::UniqueGdiObject glyph = MakeGlyph({kBlue});
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << (c.flat ? " flat" : "")
+                                        << " pressed " << static_cast<int>(c.pressed));
         auto b = NewButton(10, 10);
         b->SetStyle(c.style);
         b->SetFlat(c.flat);
         b->SetGroupIndex(1);
-        b->SetDown(c.down);
-        for (const auto& p : c.pixels)
-            EXPECT_EQ(PixelOf(*b, p.x, p.y), p.color) << static_cast<int>(c.style) << (c.flat ? " flat" : "")
-                                                      << (c.down ? " down " : " up ") << p.x << "," << p.y;
+        b->SetGlyph(static_cast<HBITMAP>(glyph.Get()));
+        b->SetMargin(0);
+        if (c.pressed == Pressed::Held) Press(*b);
+        b->SetDown(c.pressed == Pressed::InGroup);
+        for (const auto& p : c.pixels) EXPECT_EQ(PixelOf(*b, p.x, p.y), p.color) << p.x << "," << p.y;
+        int firstBlack = -1;
+        for (int y = 1; y < 25 && firstBlack < 0; ++y)
+            if (PixelOf(*b, 12, y) == RGB(0, 0, 0)) firstBlack = y;
+        EXPECT_EQ(firstBlack, c.inside + 2);
+        if (c.pressed == Pressed::Held) {
+            MoveTo(*b, 40, 40);  // released away: no click, no group change
+            Release(*b, 40, 40);
+        }
+    }
+}
+
+// Every pixel the button shows, row by row.
+std::vector<COLORREF> ClientPixels(TSpeedButton& b) {
+    b.Update();
+    const int width = b.ClientWidth(), height = b.ClientHeight();
+    ui::UniqueGdiObject copy = NewScreenBitmap(width, height);
+    {
+        BitmapDc to(copy.Get());
+        HDC from = GetDC(b.Handle());
+        BitBlt(to.Handle(), 0, 0, width, height, from, 0, 0, SRCCOPY);
+        ReleaseDC(b.Handle(), from);
+    }
+    BITMAPINFO info = ui::TopDownPixels32(width, height);
+    std::vector<COLORREF> pixels(static_cast<size_t>(width) * height);
+    ui::UniqueScreenDc screen(GetDC(nullptr));
+    GetDIBits(screen.Get(), static_cast<HBITMAP>(copy.Get()), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    return pixels;
+}
+
+// A button that reads right to left shows its caption as a left-to-right one would with left and
+// right alignment swapped and the characters in right-to-left order.
+TEST_F(SpeedButtonTest, ARightToLeftButtonMirrorsItsCaption) {
+    using T = TAlignment;
+    const struct {
+        T alignment;
+        const char* caption;
+        T shownAs;  // what a left-to-right button needs to look the same
+        const char* shownText;
+    } cases[] = {
+        {T::taLeftJustify, "WWWW\nI", T::taRightJustify, "WWWW\nI"},
+        {T::taRightJustify, "WWWW\nI", T::taLeftJustify, "WWWW\nI"},
+        {T::taCenter, "WWWW\nI", T::taCenter, "WWWW\nI"},
+        {T::taCenter, "W.", T::taCenter, ".W"},  // the full stop ends a right-to-left text on its left
+    };
+    auto rtl = NewButton(10, 10, 80, 40), ltr = NewButton(100, 10, 80, 40);
+    SetWindowLongA(rtl->Handle(), GWL_EXSTYLE, GetWindowLongA(rtl->Handle(), GWL_EXSTYLE) | WS_EX_RTLREADING);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.alignment) << " " << c.caption);
+        rtl->SetAlignment(c.alignment);
+        rtl->SetCaption(c.caption);
+        rtl->Invalidate();
+        ltr->SetAlignment(c.shownAs);
+        ltr->SetCaption(c.shownText);
+        const std::vector<COLORREF> shown = ClientPixels(*rtl);
+        EXPECT_TRUE(shown == ClientPixels(*ltr));
+        // The case shows the difference: the same settings left to right look otherwise.
+        ltr->SetAlignment(c.alignment);
+        ltr->SetCaption(c.caption);
+        if (c.alignment != T::taCenter || c.caption != std::string(c.shownText)) {
+            EXPECT_FALSE(shown == ClientPixels(*ltr));
+        }
     }
 }
 
@@ -467,7 +655,7 @@ TEST_F(SpeedButtonTest, ThePressShowsTheDropDownMenuAndNeverClicks) {
     ui::PopupMenu menu;
     int popups = 0, chosen = 0;
     menu.OnPopup = [&](ui::PopupMenu&) { ++popups; };
-    auto b = NewButton(10, 10, 40, 25);
+    auto b = NewButton(300, 10, 40, 25);  // room on every side for the menu
     // The item posts a press on the button, as a click that closes the menu over it would leave.
     menu.Add("First", [&](ui::MenuItem&) {
         if (++chosen == 1) PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -491,19 +679,32 @@ TEST_F(SpeedButtonTest, ThePressShowsTheDropDownMenuAndNeverClicks) {
         PostMessageA(m, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageA(m, WM_KEYDOWN, VK_RETURN, 0);
     };
+    // The point on the button where the menu's top edge goes, and the part of the menu there.
+    using A = ui::PopupAlignment;
     const struct {
         TDropDownMenuPos position;
+        A alignment;
         POINT at;
-    } cases[] = {{TDropDownMenuPos::dmpBottom, {-1, 25}}, {TDropDownMenuPos::dmpRight, {40, -1}}};
+    } cases[] = {
+        {TDropDownMenuPos::dmpBottom, A::Left, {-1, 25}},  {TDropDownMenuPos::dmpBottom, A::Right, {41, 25}},
+        {TDropDownMenuPos::dmpBottom, A::Center, {20, 25}}, {TDropDownMenuPos::dmpRight, A::Left, {40, -1}},
+        {TDropDownMenuPos::dmpRight, A::Right, {-1, -1}},  {TDropDownMenuPos::dmpRight, A::Center, {20, 25}},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << static_cast<int>(c.position) << " alignment "
+                                        << static_cast<int>(c.alignment));
         popups = chosen = picked = 0;
         b->SetMenuPosition(c.position);
+        menu.Alignment = c.alignment;
         Press(*b);  // returns once the menu has closed
         EXPECT_EQ(popups, 1);
         EXPECT_EQ(chosen, 1);
         EXPECT_EQ(menu.PopupComponent, b.get());
         const POINT expected = OnScreen(*b, c.at.x, c.at.y);
-        EXPECT_EQ(shown.left, expected.x);
+        const LONG across = c.alignment == A::Left    ? shown.left
+                            : c.alignment == A::Right ? shown.right
+                                                      : (shown.left + shown.right) / 2;
+        EXPECT_EQ(across, expected.x) << shown.left << ".." << shown.right;
         EXPECT_EQ(shown.top, expected.y);
         EXPECT_EQ(b->DrawingState(), S::Up);
         Release(*b);
@@ -531,7 +732,8 @@ TEST_F(SpeedButtonTest, ThePressShowsTheDropDownMenuAndNeverClicks) {
 
 namespace {
 
-// Buttons in every state and layout, for the eye: speed_button.png.
+// Buttons in every state and layout, for the eye: speed_button.png. The last row ends with the old
+// look held down and a caption read right to left (its full stop on the left).
 TEST_F(SpeedButtonTest, Screenshot) {
     ui::UniqueGdiObject one = MakeGlyph({kBlue}), two = MakeGlyph({kBlue, kGrey});
     std::vector<std::unique_ptr<TSpeedButton>> buttons;
@@ -592,16 +794,24 @@ TEST_F(SpeedButtonTest, Screenshot) {
     menuLeft.SetLayout(TButtonLayout::blGlyphLeft);
     menuLeft.SetDropDownMenu(&menu);
     add(465, 145, 40, 25, "", nullptr).SetDropDownMenu(&menu);
+    TSpeedButton& oldDown = add(515, 145, 25, 25, "", glyph);
+    oldDown.SetStyle(TButtonStyle::bsWin31);
+    TSpeedButton& rightToLeft = add(550, 145, 90, 25, "Right to left.", nullptr);
+    SetWindowLongA(rightToLeft.Handle(), GWL_EXSTYLE, GetWindowLongA(rightToLeft.Handle(), GWL_EXSTYLE) | WS_EX_RTLREADING);
 
     // Held down without the mouse capture, so that the mouse can hover another button.
-    Press(down);
-    ReleaseCapture();
+    for (TSpeedButton* held : {&down, &oldDown}) {
+        Press(*held);
+        ReleaseCapture();
+    }
     ASSERT_TRUE(Hover(hot, 36, 25));
     ASSERT_TRUE(test_support::BringToFront(Form().Handle()));
     RedrawWindow(Form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(down.DrawingState(), S::Down);
+    EXPECT_EQ(oldDown.DrawingState(), S::Down);
     ASSERT_TRUE(test_support::ScreenShot(Form().Handle(), "speed_button"));
     Release(down);
+    Release(oldDown);
 }
 
 }  // namespace

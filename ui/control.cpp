@@ -21,6 +21,9 @@ namespace {
 // Marks a window as one of ours, so the user data of a foreign window is never taken for a control.
 const char kControlProp[] = "PellarControl";
 
+// Carries a dialog character (wParam) from the form to a control; answered 1 when taken.
+const UINT kDialogCharMessage = RegisterWindowMessageA("PellarDialogChar");
+
 void RegisterOwnClass(const char* className, WNDPROC proc) {
     static std::set<std::string> registered;
     if (registered.count(className)) return;
@@ -243,6 +246,10 @@ LRESULT CALLBACK Control::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     return result;
 }
 
+bool Control::OfferDialogChar(char key) {
+    return SendMessageA(hwnd_, kDialogCharMessage, static_cast<unsigned char>(key), 0) != 0;
+}
+
 LRESULT Control::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (systemProc_) return CallWindowProcA(systemProc_, hwnd_, msg, wParam, lParam);
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
@@ -342,6 +349,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     default:
         if (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK) return HandleMouse(msg, wParam, lParam);
+        if (msg == kDialogCharMessage) return DialogChar(static_cast<char>(wParam)) ? 1 : 0;
         break;
     }
     return DefaultProc(msg, wParam, lParam);

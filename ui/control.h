@@ -158,6 +158,12 @@ public:
     HCURSOR Cursor() const { return cursor_; }
     void SetCursor(HCURSOR cursor);
 
+    // A character typed for the form's dialog keys (Alt and a letter, or a letter where the focus
+    // takes no characters): the form offers it to its controls before the dialog manager looks
+    // for a mnemonic. Runs DialogChar inside the control's window procedure; true when the
+    // control took it, and then nothing else sees it.
+    bool OfferDialogChar(char key);
+
     // Pops up on a right click (or the menu key) over the control, with the control as the
     // menu's PopupComponent. A control without one leaves the request to its parent.
     ui::PopupMenu* PopupMenu() const { return popupMenu_; }
@@ -237,6 +243,11 @@ protected:
     virtual void EnabledChanged() { Invalidate(); }
     // A control of this window's tree (this one included) got the keyboard focus.
     virtual void ControlFocused(Control& control) { (void)control; }
+    // A dialog character offered by the form (OfferDialogChar); true when taken.
+    virtual bool DialogChar(char key) {
+        (void)key;
+        return false;
+    }
     // WM_COMMAND and WM_NOTIFY that the parent received about this control.
     virtual void CommandNotify(WORD code) { (void)code; }
     virtual LRESULT Notify(NMHDR* header) {

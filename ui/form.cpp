@@ -107,6 +107,27 @@ void ForEachDescendant(HWND parent, const std::function<void(Control&)>& action)
     EnumChildWindows(parent, VisitControl, reinterpret_cast<LPARAM>(&action));
 }
 
+// A character the dialog manager would take as a mnemonic: Alt and a key, or a key typed where
+// the focus asks for no characters.
+bool IsDialogChar(MSG& msg) {
+    if (msg.message == WM_SYSCHAR) return true;
+    if (msg.message != WM_CHAR) return false;
+    const LRESULT wants = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    return !(wants & (DLGC_WANTCHARS | DLGC_WANTMESSAGE));
+}
+
+// Offers a dialog character to the controls under `parent` the way the dialog manager looks for
+// a mnemonic: in z-order, each control before its children, and only through windows that are
+// visible and enabled.
+bool OfferToControls(HWND parent, char key) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+        Control* control = Control::FromHandle(child);
+        if ((control && control->OfferDialogChar(key)) || OfferToControls(child, key)) return true;
+    }
+    return false;
+}
+
 // Aligned rows are laid out once all stand at their designed places: a row aligned early must
 // not push aside one that the table puts nearer the edge.
 class HeldAlignment {
@@ -204,7 +225,10 @@ bool Form::PreTranslate(MSG& msg) {
         wheelOffered = outer;
         return true;
     }
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) return IsDialogMessageA(root, &msg) != FALSE;
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        if (IsDialogChar(msg) && OfferToControls(root, static_cast<char>(msg.wParam))) return true;
+        return IsDialogMessageA(root, &msg) != FALSE;
+    }
     return false;
 }
 

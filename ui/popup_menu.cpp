@@ -57,8 +57,11 @@ void PopupMenu::Popup(int x, int y) {
         SetForegroundWindow(owner_->Handle());
     SetWindowTextA(owner_->Handle(), listing.c_str());
     const HWND outerOwner = std::exchange(shownOwner, owner_->Handle());
-    UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x,
-                                                   y, 0, owner_->Handle(), nullptr));
+    const UINT across = Alignment == PopupAlignment::Right    ? TPM_RIGHTALIGN
+                        : Alignment == PopupAlignment::Center ? TPM_CENTERALIGN
+                                                              : TPM_LEFTALIGN;
+    UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY | across,
+                                                   x, y, 0, owner_->Handle(), nullptr));
     shownOwner = outerOwner;
     SetWindowTextA(owner_->Handle(), "");
     // Lets the menu close properly when the user clicks elsewhere next time.

@@ -18,6 +18,10 @@ namespace ui {
 
 class HiddenWindow;
 
+// Which part of the menu lies at the point it pops up at: its left edge, its right edge or the
+// middle of its width.
+enum class PopupAlignment { Left, Right, Center };
+
 class MenuItem {
 public:
     std::string Caption;
@@ -40,6 +44,7 @@ public:
     MenuItem& Add(const std::string& caption, std::function<void(MenuItem&)> onClick = {});
     const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
 
+    PopupAlignment Alignment = PopupAlignment::Left;
     // Whether the control that holds the menu pops it up by itself.
     bool AutoPopup = true;
     // The component that popped the menu up last.
@@ -47,8 +52,8 @@ public:
     // Before the menu shows.
     std::function<void(PopupMenu& sender)> OnPopup;
 
-    // Shows the menu with its top-left corner at a screen point and waits until it closes; the
-    // chosen item is clicked after that.
+    // Shows the menu with its top edge at a screen point, placed across by Alignment, and waits
+    // until it closes; the chosen item is clicked after that.
     void Popup(int x, int y);
     // Closes the menu that shows on this thread, if one does, with nothing chosen.
     static void CancelShown();
