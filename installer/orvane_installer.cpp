@@ -61,14 +61,6 @@ ui::ControlArgs ChildOf(HWND parent) {
     return args;
 }
 
-ui::ImageArgs PictureOn(HWND parent) {
-    ui::ImageArgs args;
-    args.Parent = parent;
-    args.Center = true;
-    args.Transparent = true;
-    return args;
-}
-
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // The readme's text as the installer carries it.
@@ -103,8 +95,7 @@ TOrvaneInstaller::TOrvaneInstaller()
            {.OnCreate = ui::Bind(this, &TOrvaneInstaller::FormCreate),
             .OnCloseQuery = ui::Bind(this, &TOrvaneInstaller::FormCloseQuery),
             .OnClose = ui::Bind(this, &TOrvaneInstaller::FormClose)}),
-      PageControl1(ChildOf(Handle())),
-      Image1(PictureOn(Handle())) {
+      PageControl1(ChildOf(Handle())) {
     // The pages in the order Next walks them.
     TabSheet1 = &PageControl1.AddPage("Introduction");
     TabSheet2 = &PageControl1.AddPage("Installer Setup");
@@ -114,7 +105,6 @@ TOrvaneInstaller::TOrvaneInstaller()
     TabSheet3->OnShow = ui::Bind(this, &TOrvaneInstaller::TabSheet3Show);
 
     HMODULE module = GetModuleHandleA(nullptr);
-    Image1.LoadBitmapResource(module, MAKEINTRESOURCEA(IDB_INTRO_PICTURE));
     DirectoryEdit1.DialogKind = TDirDialogKind::dkWin32;
     DirectoryEdit1.DialogText = "Please select the directory you wish to install the Orvane Pellar into.";
     ui::UniqueGdiObject glyph(LoadBitmapA(module, MAKEINTRESOURCEA(IDB_DIRECTORY_GLYPH)));
@@ -133,7 +123,8 @@ TOrvaneInstaller::TOrvaneInstaller()
          {.OnClick = ui::Bind(this, &TOrvaneInstaller::Button2Click)}},
         {&PageControl1, this, {.Left = 0, .Top = 0, .Width = 390, .Height = 184, .TabStop = false}},
         {&Label1, TabSheet1, {.Left = 8, .Top = 8, .Width = 236, .Height = 65, .Text = kWelcome, .WordWrap = true}},
-        {&Image1, TabSheet1, {.Left = 264, .Top = 8, .Width = 112, .Height = 110}},
+        {&Image1, TabSheet1, {.Left = 264, .Top = 8, .Width = 112, .Height = 110, .Transparent = true,
+                              .Picture = {IDB_INTRO_PICTURE}, .Center = true}},
         {&Label3, TabSheet1, {.Left = 8, .Top = 80, .Width = 227, .Height = 26,
                               .Text = "Please be online before continuing setup as it is needed for configuration.",
                               .FontColor = ui::clRed, .WordWrap = true}},

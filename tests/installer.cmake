@@ -7,6 +7,11 @@ if(PELLAR_NATIVE)
     return()
 endif()
 
+# The installer's window in the test's own process, with the installer's pictures.
+pellar_add_test(orvane_installer_test SERIAL
+    SOURCES orvane_installer_test.cpp $<TARGET_OBJECTS:pellar_installer_pictures>
+    LIBS pellar_installer)
+
 # Looks at what the installer left: access lists, shortcuts, stored secrets, the service.
 add_executable(install_probe helpers/install_probe.cpp)
 target_link_libraries(install_probe PRIVATE pellar_engine)
