@@ -269,7 +269,7 @@ bool TOrvaneInstaller::InstallFiles(std::string& failure) {
     if (programGroup) Label5.Show();
     ui::Application::Get().ProcessMessages();
     // A missing parent is not made: the write below then says what failed.
-    if (!IsExistingDirectory(dir)) CreateProgramFolder(dir);
+    if (!IsExistingDirectory(dir)) CreateProgramFolder(dir, UserIsAdmin());
     try {
         if (!WriteFiles(dir, failure)) return false;
         Label6.Show();
