@@ -2,7 +2,7 @@
 """The real PellarSetup.exe in the build's Wine prefix, driven page by page as a user would: a first
 install into a clean folder and the uninstall afterwards, an install by a user who is no
 administrator, an upgrade over an older client whose window is open and whose service runs, a
-failed install, a stopped service and a cancelled setup.
+service whose entry cannot be removed, a failed install, a stopped service and a cancelled setup.
 Each is checked through what a user's system holds afterwards: the files, the Start-menu group and
 its shortcuts, the uninstall entry, the client's settings, the service manager and the folder's
 access list. Leaves installer_intro.png, installer_setup.png, installer_changes.png,
@@ -160,6 +160,7 @@ class InstallerTest(unittest.TestCase):
         self.driver = self.desktop.driver()
         self.processes = []
         self.old_window = None
+        self.service_holder = None
         self.clean()
         # A client that the installer starts talks to the stand-in server only.
         reg_set(SETTINGS_KEY, "ServerHost", "REG_SZ", "127.0.0.1")
@@ -183,6 +184,7 @@ class InstallerTest(unittest.TestCase):
 
         wait_for(closed, 60, "the test's windows to close")
         self.end_old_window()
+        self.release_service()
         for process in self.processes:
             try:
                 process.wait(timeout=30)
@@ -207,6 +209,21 @@ class InstallerTest(unittest.TestCase):
             self.desktop.start(os.path.join(HELPERS, "program_window_stub.exe"), "--close",
                                self.old_window).wait(timeout=60)
             self.old_window = None
+
+    def hold_service_deleted(self):
+        """Has the service deleted by another program that keeps it open: its entry stays
+        registered, and the installer cannot remove it."""
+        self.service_holder = os.path.join(os.getcwd(), "installer_service_held.txt")
+        if os.path.exists(self.service_holder):
+            os.remove(self.service_holder)
+        self.processes.append(self.desktop.start(os.path.join(HELPERS, "service_tool.exe"), "hold-deleted",
+                                                 windows_path(self.service_holder)))
+        wait_for(lambda: "held" in read_text(self.service_holder), 30, "the service held deleted")
+
+    def release_service(self):
+        if self.service_holder:
+            os.remove(self.service_holder)
+            self.service_holder = None
 
     def start_installer(self, administrator=True):
         if administrator:
@@ -509,6 +526,44 @@ class InstallerTest(unittest.TestCase):
         process.wait(timeout=60)
         self.assertFalse(os.path.exists(unix_path(NO_PARENT)))
         self.assertFalse(os.path.exists(group_folder()))
+
+    def install_over_a_service_that_cannot_be_removed(self, starts_again):
+        """A running service whose entry the installer cannot remove: once the files are in place,
+        the old entry is started (creating the service anew fails while it is there). One that
+        cannot start again is not running afterwards, and the user is told before Finish."""
+        command = '"%s"' % windows_path(os.path.join(HELPERS, "test_service.exe"))
+        if not starts_again:
+            started = os.path.join(os.getcwd(), "installer_service_started.txt")
+            if os.path.exists(started):
+                os.remove(started)
+            command += ' 0 "%s"' % windows_path(started)
+        tool("install", command)
+        tool("start")
+        wait_for(lambda: service_state().startswith("running"), 30, "the service")
+        self.hold_service_deleted()
+        self.start_installer()
+        self.setup_page(FRESH)
+        for box in ("Add Program Group", "Launch Orvane Pellar", "View Readme", "View Changes"):
+            self.untick(box)
+        self.next()
+        self.wait_page("Shutting down old version...")
+        if starts_again:
+            self.wait_finished()
+            self.assertFalse(self.driver.exists(MESSAGE))
+            self.assertEqual(service_state(), "running " + command)
+        else:
+            self.assertEqual(self.answer(MESSAGE, "OK"), "The Orvane Pellar service could not be started again.  "
+                             "Please start it from the options of Orvane Pellar.")
+            self.wait_finished()
+            self.assertEqual(service_state(), "stopped " + command)
+        self.assert_files(FRESH)
+        self.finish()
+
+    def test_an_old_service_that_cannot_be_removed_runs_again(self):
+        self.install_over_a_service_that_cannot_be_removed(starts_again=True)
+
+    def test_a_service_that_does_not_run_after_the_install_is_reported(self):
+        self.install_over_a_service_that_cannot_be_removed(starts_again=False)
 
     def test_a_stopped_service_stays_as_it_is_and_no_group_without_the_tick(self):
         command = '"%s"' % windows_path(os.path.join(HELPERS, "test_service.exe"))
