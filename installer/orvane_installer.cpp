@@ -35,6 +35,8 @@ const char kDownloadsAddress[] = "http://www.orvane.net/pellar/downloads.php";
 // How long an older client may take to close, and its service to stop, before the user is told.
 const unsigned kOldClientWaitMs = 30000;
 const unsigned kOldServiceWaitMs = 60000;
+// How long a service that was started may take to run.
+const unsigned kServiceStartWaitMs = 30000;
 // After the old version has gone, the system lets go of its files.
 const DWORD kOldVersionPauseMs = 5000;
 
@@ -61,14 +63,6 @@ ui::ControlArgs ChildOf(HWND parent) {
     return args;
 }
 
-ui::ImageArgs PictureOn(HWND parent) {
-    ui::ImageArgs args;
-    args.Parent = parent;
-    args.Center = true;
-    args.Transparent = true;
-    return args;
-}
-
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // The readme's text as the installer carries it.
@@ -84,6 +78,14 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs, unsigned s
 
 int Tell(const std::string& text, UINT flags) {
     return ui::Application::Get().ShowMessageBox(text, kInstallerTitle, flags);
+}
+
+// Starts the client's service; true when it runs afterwards.
+bool ServiceStarted() {
+    TGlobals& settings = *GlobalSettings;
+    // A refused start leaves nothing to wait for; one that is running already refuses it too.
+    if (!settings.StartService()) return settings.ServiceRunning();
+    return PumpUntil([] { return GlobalSettings->ServiceRunning(); }, kServiceStartWaitMs, 10);
 }
 
 // The uninstall entry's version before this install; "" when it cannot be read.
@@ -103,8 +105,7 @@ TOrvaneInstaller::TOrvaneInstaller()
            {.OnCreate = ui::Bind(this, &TOrvaneInstaller::FormCreate),
             .OnCloseQuery = ui::Bind(this, &TOrvaneInstaller::FormCloseQuery),
             .OnClose = ui::Bind(this, &TOrvaneInstaller::FormClose)}),
-      PageControl1(ChildOf(Handle())),
-      Image1(PictureOn(Handle())) {
+      PageControl1(ChildOf(Handle())) {
     // The pages in the order Next walks them.
     TabSheet1 = &PageControl1.AddPage("Introduction");
     TabSheet2 = &PageControl1.AddPage("Installer Setup");
@@ -114,7 +115,6 @@ TOrvaneInstaller::TOrvaneInstaller()
     TabSheet3->OnShow = ui::Bind(this, &TOrvaneInstaller::TabSheet3Show);
 
     HMODULE module = GetModuleHandleA(nullptr);
-    Image1.LoadBitmapResource(module, MAKEINTRESOURCEA(IDB_INTRO_PICTURE));
     DirectoryEdit1.DialogKind = TDirDialogKind::dkWin32;
     DirectoryEdit1.DialogText = "Please select the directory you wish to install the Orvane Pellar into.";
     ui::UniqueGdiObject glyph(LoadBitmapA(module, MAKEINTRESOURCEA(IDB_DIRECTORY_GLYPH)));
@@ -133,7 +133,8 @@ TOrvaneInstaller::TOrvaneInstaller()
          {.OnClick = ui::Bind(this, &TOrvaneInstaller::Button2Click)}},
         {&PageControl1, this, {.Left = 0, .Top = 0, .Width = 390, .Height = 184, .TabStop = false}},
         {&Label1, TabSheet1, {.Left = 8, .Top = 8, .Width = 236, .Height = 65, .Text = kWelcome, .WordWrap = true}},
-        {&Image1, TabSheet1, {.Left = 264, .Top = 8, .Width = 112, .Height = 110}},
+        {&Image1, TabSheet1, {.Left = 264, .Top = 8, .Width = 112, .Height = 110, .Transparent = true,
+                              .Picture = {IDB_INTRO_PICTURE}, .Center = true}},
         {&Label3, TabSheet1, {.Left = 8, .Top = 80, .Width = 227, .Height = 26,
                               .Text = "Please be online before continuing setup as it is needed for configuration.",
                               .FontColor = ui::clRed, .WordWrap = true}},
@@ -223,7 +224,6 @@ void TOrvaneInstaller::TabSheet3Show(ui::Control&) {
     ui::Application::Get().ProcessMessages();
     std::string failure;
     const bool installed = InstallFiles(failure);
-    installing_ = false;
     AfterInstall(installed, failure);
 }
 
@@ -263,9 +263,14 @@ void TOrvaneInstaller::EndOldService() {
     oldServiceCommand_ = settings.ServiceCommandLine();
     serviceWasRunning_ = true;
     settings.StopService();
-    // The manager lets go of a deleted service once it has stopped.
-    if (!settings.RemoveService()) return;
-    if (PumpUntil([] { return !GlobalSettings->ServiceInstalled(); }, kOldServiceWaitMs, 10)) return;
+    if (settings.RemoveService()) {
+        // The manager lets go of a deleted service once it has stopped.
+        if (PumpUntil([] { return !GlobalSettings->ServiceInstalled(); }, kOldServiceWaitMs, 10)) return;
+    } else if (settings.WaitServiceStopped(kOldServiceWaitMs)) {
+        // The entry stays (another program may have deleted it and still hold it open); it is
+        // started again after the install.
+        return;
+    }
     Tell("The Orvane Pellar service did not stop.  Setup goes on, but the program cannot be replaced while "
          "the service runs.",
          MB_OK | MB_ICONWARNING);
@@ -278,7 +283,7 @@ bool TOrvaneInstaller::InstallFiles(std::string& failure) {
     if (programGroup) Label5.Show();
     ui::Application::Get().ProcessMessages();
     // A missing parent is not made: the write below then says what failed.
-    if (!IsExistingDirectory(dir)) CreateProgramFolder(dir);
+    if (!IsExistingDirectory(dir)) CreateProgramFolder(dir, UserIsAdmin());
     try {
         if (!WriteFiles(dir, failure)) return false;
         Label6.Show();
@@ -355,22 +360,29 @@ void TOrvaneInstaller::AdjustClientSettings() {
 // --- after the install ------------------------------------------------------------------------
 
 void TOrvaneInstaller::AfterInstall(bool installed, const std::string& failure) {
+    // The service before Finish: Finish closes the wizard, which would cut the wait for the
+    // service short, and a warning about the service belongs to the install.
+    std::string serviceNote;
+    if (serviceWasRunning_ && !RestartService(installed, serviceNote) && installed)
+        Tell(serviceNote, MB_OK | MB_ICONWARNING);
+    installing_ = false;
     if (installed) {
         Button1.SetText("&Finish");
         Button1.SetEnabled(true);
         finished_ = true;
+        return;
     }
-    std::string serviceNote;
-    if (serviceWasRunning_ && !RestartService(installed, serviceNote) && installed)
-        Tell(serviceNote, MB_OK | MB_ICONWARNING);
-    if (!installed) Failed(failure + (serviceNote.empty() ? "" : "\r\n\r\n" + serviceNote));
+    Failed(failure + (serviceNote.empty() ? "" : "\r\n\r\n" + serviceNote));
 }
 
 bool TOrvaneInstaller::RestartService(bool installed, std::string& note) {
     TGlobals& settings = *GlobalSettings;
     // After a failed install the service runs again as it did before.
     const std::string command = installed ? Quoted(Dir() + kProgramFile) + " -service" : oldServiceCommand_;
-    if (!command.empty() && settings.InstallService(command) && settings.StartService()) {
+    // Creating it fails while an old entry that could not be removed is still there: that one
+    // is started all the same.
+    if (!command.empty()) settings.InstallService(command);
+    if (ServiceStarted()) {
         if (!installed) note = "The Orvane Pellar service runs again as before.";
         return true;
     }

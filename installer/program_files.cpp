@@ -77,8 +77,8 @@ bool WriteProgramFile(const std::string& path, const std::string& bytes, std::st
     return false;
 }
 
-bool CreateProgramFolder(const std::string& folder) {
-    Descriptor descriptor = ProgramFolderDescriptor();
+bool CreateProgramFolder(const std::string& folder, bool byAdministrator) {
+    Descriptor descriptor = byAdministrator ? ProgramFolderDescriptor() : Descriptor();
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.get(), FALSE};
     return CreateDirectoryA(folder.c_str(), descriptor ? &attributes : nullptr);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real PellarSetup.exe in the build's Wine prefix, driven page by page as a user would: a first
-install into a clean folder and the uninstall afterwards, an upgrade over an older client whose
-window is open and whose service runs, a failed install, a stopped service and a cancelled setup.
+install into a clean folder and the uninstall afterwards, an install by a user who is no
+administrator, an upgrade over an older client whose window is open and whose service runs, a
+service whose entry cannot be removed, a failed install, a stopped service and a cancelled setup.
 Each is checked through what a user's system holds afterwards: the files, the Start-menu group and
 its shortcuts, the uninstall entry, the client's settings, the service manager and the folder's
 access list. Leaves installer_intro.png, installer_setup.png, installer_changes.png,
@@ -35,6 +36,8 @@ MESSAGE = {"class": "#32770", "title": "Orvane Pellar Installer"}
 CONFIRM = {"class": "#32770", "title": "Confirm"}
 UNINSTALLER = {"class": "#32770", "title": "Orvane Pellar " + VERSION}
 SETTINGS_KEY = r"HKLM\Software\Halvorn\Pellar"
+# Where the settings store keeps a user's settings who is no administrator.
+USER_SETTINGS_KEY = r"HKCU\Software\Halvorn\Pellar"
 UNINSTALL_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Orvane Pellar"
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 # Folders of the tests' own, with blanks: every command line must quote them.
@@ -44,7 +47,7 @@ NO_PARENT = r"C:\Pellar No Such Parent\Orvane"
 # Rights that change a folder or what it holds.
 WRITE_RIGHTS = 0x00000002 | 0x00000004 | 0x00000010 | 0x00000040 | 0x00000100 | 0x00010000 | 0x00040000 | \
     0x00080000 | 0x10000000 | 0x40000000
-SYSTEM, ADMINISTRATORS, EVERYONE, USERS = "S-1-5-18", "S-1-5-32-544", "S-1-1-0", "S-1-5-32-545"
+SYSTEM, ADMINISTRATORS, EVERYONE = "S-1-5-18", "S-1-5-32-544", "S-1-1-0"
 USER, PASSWORD = "tester@example.org", "p&ss w%rd"
 HOSTS = "#,home.example.org|office,pc1.example.org|"
 
@@ -122,6 +125,10 @@ def acl_entries(folder):
     return protected, entries
 
 
+def writers(entries):
+    return {sid for sid, mask in entries if mask & WRITE_RIGHTS}
+
+
 class InstallerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -153,6 +160,7 @@ class InstallerTest(unittest.TestCase):
         self.driver = self.desktop.driver()
         self.processes = []
         self.old_window = None
+        self.service_holder = None
         self.clean()
         # A client that the installer starts talks to the stand-in server only.
         reg_set(SETTINGS_KEY, "ServerHost", "REG_SZ", "127.0.0.1")
@@ -176,6 +184,7 @@ class InstallerTest(unittest.TestCase):
 
         wait_for(closed, 60, "the test's windows to close")
         self.end_old_window()
+        self.release_service()
         for process in self.processes:
             try:
                 process.wait(timeout=30)
@@ -186,7 +195,7 @@ class InstallerTest(unittest.TestCase):
 
     def clean(self):
         remove_service()
-        for key in (UNINSTALL_KEY, SETTINGS_KEY):
+        for key in (UNINSTALL_KEY, SETTINGS_KEY, USER_SETTINGS_KEY):
             wine("reg", "delete", key, "/f", check=False)
         for folder in (FRESH, OLD, NO_PARENT.rsplit("\\", 1)[0]):
             shutil.rmtree(unix_path(folder), ignore_errors=True)
@@ -201,8 +210,26 @@ class InstallerTest(unittest.TestCase):
                                self.old_window).wait(timeout=60)
             self.old_window = None
 
-    def start_installer(self):
-        process = self.desktop.start(SETUP)
+    def hold_service_deleted(self):
+        """Has the service deleted by another program that keeps it open: its entry stays
+        registered, and the installer cannot remove it."""
+        self.service_holder = os.path.join(os.getcwd(), "installer_service_held.txt")
+        if os.path.exists(self.service_holder):
+            os.remove(self.service_holder)
+        self.processes.append(self.desktop.start(os.path.join(HELPERS, "service_tool.exe"), "hold-deleted",
+                                                 windows_path(self.service_holder)))
+        wait_for(lambda: "held" in read_text(self.service_holder), 30, "the service held deleted")
+
+    def release_service(self):
+        if self.service_holder:
+            os.remove(self.service_holder)
+            self.service_holder = None
+
+    def start_installer(self, administrator=True):
+        if administrator:
+            process = self.desktop.start(SETUP)
+        else:
+            process = self.desktop.start(os.path.join(HELPERS, "as_non_admin.exe"), windows_path(SETUP))
         self.processes.append(process)
         self.driver.wait_window(INSTALLER)
         return process
@@ -293,6 +320,25 @@ class InstallerTest(unittest.TestCase):
                              name)
             self.assertTrue(link["icon"].lower().endswith(icon), name)
 
+    def assert_new_folder_access(self, folder, administrator):
+        """A folder that the installer made: an administrator's only the system and administrators
+        may change; any other user's is as it inherits, and its creator may add files to it. (Wine
+        keeps a folder's access list only as its Unix mode, whose owner is the installing user and
+        which knows no protection; so an administrator's own account shows among the writers.)"""
+        protected, entries = acl_entries(folder)
+        user = probe("user").strip()
+        if administrator:
+            self.assertIn(SYSTEM, writers(entries), entries)
+            self.assertLessEqual(writers(entries), {SYSTEM, ADMINISTRATORS, user}, entries)
+            # Nothing taken over from the folder above, where everyone may read.
+            self.assertNotIn(EVERYONE, [sid for sid, _ in entries])
+        else:
+            self.assertFalse(protected, entries)
+            may_add = wine(os.path.join(HELPERS, "as_non_admin.exe"),
+                           windows_path(os.path.join(HELPERS, "install_probe.exe")), "may-add-file", folder,
+                           check=False).returncode
+            self.assertEqual(may_add, 0, "the installing user may not add files to it: %s" % entries)
+
     def assert_tray_password(self, stored):
         values = reg_values(SETTINGS_KEY)
         if not stored:
@@ -346,12 +392,7 @@ class InstallerTest(unittest.TestCase):
         values = reg_values(SETTINGS_KEY)
         self.assertNotIn("DisplaySplash", values)
         self.assertEqual(values["ServerHost"], ("REG_SZ", "127.0.0.1"))
-        # The folder the installer made: only the system and administrators may change it.
-        _, entries = acl_entries(FRESH)
-        self.assertIn(SYSTEM, [sid for sid, mask in entries if mask & WRITE_RIGHTS])
-        for sid, mask in entries:
-            if sid in (EVERYONE, USERS) or not (sid in (SYSTEM, ADMINISTRATORS) or sid.startswith("S-1-5-21-")):
-                self.assertFalse(mask & WRITE_RIGHTS, (sid, hex(mask)))
+        self.assert_new_folder_access(FRESH, administrator=True)
 
         # Finish starts the client and opens the readme.
         self.finish()
@@ -486,6 +527,44 @@ class InstallerTest(unittest.TestCase):
         self.assertFalse(os.path.exists(unix_path(NO_PARENT)))
         self.assertFalse(os.path.exists(group_folder()))
 
+    def install_over_a_service_that_cannot_be_removed(self, starts_again):
+        """A running service whose entry the installer cannot remove: once the files are in place,
+        the old entry is started (creating the service anew fails while it is there). One that
+        cannot start again is not running afterwards, and the user is told before Finish."""
+        command = '"%s"' % windows_path(os.path.join(HELPERS, "test_service.exe"))
+        if not starts_again:
+            started = os.path.join(os.getcwd(), "installer_service_started.txt")
+            if os.path.exists(started):
+                os.remove(started)
+            command += ' 0 "%s"' % windows_path(started)
+        tool("install", command)
+        tool("start")
+        wait_for(lambda: service_state().startswith("running"), 30, "the service")
+        self.hold_service_deleted()
+        self.start_installer()
+        self.setup_page(FRESH)
+        for box in ("Add Program Group", "Launch Orvane Pellar", "View Readme", "View Changes"):
+            self.untick(box)
+        self.next()
+        self.wait_page("Shutting down old version...")
+        if starts_again:
+            self.wait_finished()
+            self.assertFalse(self.driver.exists(MESSAGE))
+            self.assertEqual(service_state(), "running " + command)
+        else:
+            self.assertEqual(self.answer(MESSAGE, "OK"), "The Orvane Pellar service could not be started again.  "
+                             "Please start it from the options of Orvane Pellar.")
+            self.wait_finished()
+            self.assertEqual(service_state(), "stopped " + command)
+        self.assert_files(FRESH)
+        self.finish()
+
+    def test_an_old_service_that_cannot_be_removed_runs_again(self):
+        self.install_over_a_service_that_cannot_be_removed(starts_again=True)
+
+    def test_a_service_that_does_not_run_after_the_install_is_reported(self):
+        self.install_over_a_service_that_cannot_be_removed(starts_again=False)
+
     def test_a_stopped_service_stays_as_it_is_and_no_group_without_the_tick(self):
         command = '"%s"' % windows_path(os.path.join(HELPERS, "test_service.exe"))
         tool("install", command)
@@ -505,6 +584,21 @@ class InstallerTest(unittest.TestCase):
         self.assert_tray_password(stored=True)  # v2.0.0 had none
         self.finish()
         self.assertEqual(service_state(), "stopped " + command)
+
+    def test_a_user_who_is_no_administrator_installs_into_a_new_folder(self):
+        self.start_installer(administrator=False)
+        self.setup_page(FRESH)
+        # The client that Launch would start reads this user's settings, which name no stand-in server.
+        for box in ("Add Program Group", "Launch Orvane Pellar", "View Readme", "View Changes"):
+            self.untick(box)
+        self.next()
+        self.wait_finished()
+        self.assert_files(FRESH)
+        self.assert_new_folder_access(FRESH, administrator=False)
+        # The installer took the user for what the token says: its settings went to the user's own.
+        self.assertIn("TrayPassword", reg_values(USER_SETTINGS_KEY) or {})
+        self.assertNotIn("TrayPassword", reg_values(SETTINGS_KEY))
+        self.finish()
 
     def test_cancel_asks_first_and_leaves_nothing(self):
         process = self.start_installer()

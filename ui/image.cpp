@@ -172,10 +172,12 @@ void Image::Paint(Canvas& canvas) {
         x = (ClientWidth() - width_) / 2;
         y = (ClientHeight() - height_) / 2;
     }
+    // The mask reads the picture's pixels, which the system allows only while no device context
+    // holds the picture.
+    HBITMAP mask = transparent_ ? TransparencyMask() : nullptr;
     HDC dc = canvas.Handle();
     UniqueMemoryDc source(CreateCompatibleDC(dc));
     HGDIOBJ old = SelectObject(source.Get(), bitmap_.Get());
-    HBITMAP mask = transparent_ ? TransparencyMask() : nullptr;
     if (!mask) {
         BitBlt(dc, x, y, width_, height_, source.Get(), 0, 0, SRCCOPY);
     } else {

@@ -1,7 +1,10 @@
 // Looks at what the installer left, for the end-to-end tests: a folder's access list, a shortcut
-// file, a stored secret as the client reads it, and the client's service.
+// file, a stored secret as the client reads it, and the client's service; and who the user is.
 // Usage: install_probe.exe acl <folder>       "protected 0|1", then one line per entry:
 //                                              "<sid> <mask in hex> <flags in hex>"
+//        install_probe.exe user               the user's SID
+//        install_probe.exe may-add-file <folder>   exit code 0 when this user may add files to
+//                                                   the folder by its access list, 3 when not
 //        install_probe.exe link <file.lnk>    target=, arguments=, description=, icon=, index=
 //        install_probe.exe secret <name>      "missing", or "value=<the secret>"
 //        install_probe.exe service            "absent", or "<running|stopped> <command line>"
@@ -14,9 +17,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/settings.h"
 #include "ui/com_ptr.h"
+#include "ui/unique_handle.h"
 
 namespace {
 
@@ -41,6 +46,41 @@ int Acl(const char* folder) {
     }
     LocalFree(descriptor);
     return 0;
+}
+
+int User() {
+    ui::UniqueKernelObject token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return 1;
+    DWORD size = 0;
+    GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    if (!GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) return 1;
+    char* sid = nullptr;
+    if (!ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) return 1;
+    printf("%s\n", sid);
+    LocalFree(sid);
+    return 0;
+}
+
+int MayAddFile(const char* folder) {
+    const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                       DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    GetFileSecurityA(folder, parts, nullptr, 0, &size);
+    std::vector<BYTE> descriptor(size);
+    if (!size || !GetFileSecurityA(folder, parts, descriptor.data(), size, &size)) return 1;
+    ui::UniqueKernelObject own, token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, own.Receive()) ||
+        !DuplicateToken(own.Get(), SecurityImpersonation, token.Receive()))
+        return 1;
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof(privileges), granted = 0;
+    BOOL allowed = FALSE;
+    if (!AccessCheck(descriptor.data(), token.Get(), FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted,
+                     &allowed))
+        return 1;
+    return allowed ? 0 : 3;
 }
 
 int Link(const char* file) {
@@ -84,10 +124,13 @@ int Service() {
 int Run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "acl" && argc == 3) return Acl(argv[2]);
+    if (command == "user" && argc == 2) return User();
+    if (command == "may-add-file" && argc == 3) return MayAddFile(argv[2]);
     if (command == "link" && argc == 3) return Link(argv[2]);
     if (command == "secret" && argc == 3) return Secret(argv[2]);
     if (command == "service" && argc == 2) return Service();
-    fprintf(stderr, "usage: install_probe acl <folder> | link <file.lnk> | secret <name> | service\n");
+    fprintf(stderr, "usage: install_probe acl <folder> | user | may-add-file <folder> | link <file.lnk> | secret <name> | "
+                    "service\n");
     return 2;
 }
 

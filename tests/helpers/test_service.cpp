@@ -1,6 +1,8 @@
 // A small own-process service for the service control tests. Started by the service control
 // manager; on a stop request it stays in "stop pending" for the number of milliseconds given as its
-// first argument (0 by default) before it reports that it has stopped.
+// first argument (0 by default) before it reports that it has stopped. A second argument names a
+// file that its first start creates: once the file exists, the program ends at once without
+// reaching the service manager, a service that cannot start again.
 #include <windows.h>
 
 #include <cstdlib>
@@ -41,6 +43,10 @@ void WINAPI ServiceMain(DWORD, LPSTR*) {
 
 int main(int argc, char** argv) {
     if (argc > 1) stopDelayMs = static_cast<DWORD>(atoi(argv[1]));
+    if (argc > 2) {
+        if (GetFileAttributesA(argv[2]) != INVALID_FILE_ATTRIBUTES) return 1;
+        CloseHandle(CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
     stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     char name[] = "";
     SERVICE_TABLE_ENTRYA table[] = {{name, ServiceMain}, {nullptr, nullptr}};
