@@ -20,6 +20,7 @@ del sys.argv[1:3]
 MAIN = {"class": "TGallery", "title": "Form gallery"}
 DIALOG = {"class": "TGalleryDialog"}
 STATUS = {"id": 127}
+HOVER = {"id": 128}
 
 
 def image_size(path):
@@ -154,7 +155,7 @@ class WindowDriverTest(unittest.TestCase):
         d.set_text(MAIN, STATUS, "ready")
         # The link underlined under the mouse, with its tooltip.
         d.hover(MAIN, {"text": "click here"})
-        self.wait_status("over the link")
+        d.wait_until(lambda: d.text(MAIN, HOVER) == "over the link", "the link entered")
         d.wait_until(lambda: any('tooltips_class32 "Click to open the report page"' in w for w in d.windows()),
                      "the link's tooltip")
         left, top, right, bottom = d.rect(MAIN)

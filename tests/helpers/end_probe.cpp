@@ -13,7 +13,9 @@ bool gCrashAtExit = false;
 struct CrashesAtExit {
     ~CrashesAtExit() {
         if (!gCrashAtExit) return;
-        volatile int* nowhere = nullptr;
+        // The pointer itself is volatile: the compiler cannot see that it is null, so the write
+        // stays a real access violation at every optimisation level.
+        int* volatile nowhere = nullptr;
         *nowhere = 1;
     }
 } gCrashesAtExit;

@@ -63,7 +63,7 @@ public:
             {&Label5, this, {.Left = 8, .Top = 28, .Text = "To submit a bug/suggestion please "}},
             {&Label6, this, {.Left = 175, .Top = 28, .Text = "click here", .Hint = "Click to open the report page", .Link = true},
              {.OnClick = [this](ui::Control&) { Status("link"); },
-              .OnMouseEnter = [this](ui::Control&) { Status("over the link"); }}},
+              .OnMouseEnter = [this](ui::Control&) { Hover1.SetText("over the link"); }}},
             {&Label8, this, {.Left = 8, .Top = 44, .Text = "Checks take effect "}},
             {&Label9, this, {.Left = 98, .Top = 44, .Text = "immediately", .FontColor = ui::clRed}},
             {&Bevel1, this, {.Left = 8, .Top = 62, .Width = 454, .Height = 2, .Anchors = ui::akLeft | ui::akTop | ui::akRight,
@@ -103,11 +103,15 @@ public:
              {.OnClick = [this](ui::Control&) { Status("cancel"); }}},
             {&Status1, this, {.Left = 8, .Top = 340, .Width = 454, .Text = "ready",
                               .Anchors = ui::akLeft | ui::akTop | ui::akRight, .AutoSize = false}},
+            // Entering the link has a line of its own: under Wine the X server's pointer can catch
+            // up with a click late and enter the link once more, after the click's status.
+            {&Hover1, this, {.Left = 8, .Top = 354, .Width = 370, .Text = "",
+                             .Anchors = ui::akLeft | ui::akTop | ui::akRight, .AutoSize = false}},
         });
         MakeList();
     }
 
-    ui::Label Label4, Label1, Label5, Label6, Label8, Label9, Label10, Label11, Label12, Label13, Label14, Status1;
+    ui::Label Label4, Label1, Label5, Label6, Label8, Label9, Label10, Label11, Label12, Label13, Label14, Status1, Hover1;
     ui::Bevel Bevel1, Bevel2;
     ui::Edit Edit1, Edit2, Edit3, Edit4;
     ui::CheckBox CheckBox1, CheckBox2, CheckBox3;
