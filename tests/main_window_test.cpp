@@ -25,6 +25,8 @@
 #include "engine_fixture.h"
 #include "net/http_client.h"
 #include "server_record.h"
+#include "ui/application.h"
+#include "ui/color.h"
 #include "ui/cursors.h"
 #include "ui/registry.h"
 
@@ -464,6 +466,90 @@ TEST_F(MainWindowTest, AFailedHostListShowsTheStoredHostsAndRetriesAtTheTopOfABl
     messages = Messages();
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages[messages.size() - 3], "Updating all checked hosts");
+}
+
+// The settings key held open for reading only, so that every write into it fails, until the scope
+// ends or a request starts (its start moves the shared key and opens it again in full).
+class ReadOnlySettings {
+public:
+    ReadOnlySettings() { EXPECT_TRUE(GlobalSettings->Registry.OpenKeyReadOnly("\\" + GlobalSettings->KeyPath)); }
+    ~ReadOnlySettings() { GlobalSettings->Registry.OpenKey("\\" + GlobalSettings->KeyPath, false); }
+};
+
+// Errors that reach the program's last resort (a message box) are noted instead, for a scope.
+class ReportedErrors {
+public:
+    ReportedErrors() {
+        ui::Application::Get().OnException = [this](const std::exception& e) { Texts.push_back(e.what()); };
+    }
+    ~ReportedErrors() { ui::Application::Get().OnException = nullptr; }
+    std::vector<std::string> Texts;
+};
+
+// Whether the list shows anything but its background inside a row.
+bool RowDrawn(ui::ListView& list, ui::ListItem& row) {
+    RECT r = row.DisplayRect(ui::DisplayCode::Bounds);
+    COLORREF background = ui::ColorToRGB(list.Color());
+    HDC dc = GetDC(list.Handle());
+    bool drawn = false;
+    for (int y = r.top; y < r.bottom && !drawn; ++y)
+        for (int x = r.left; x < r.right && !drawn; ++x) drawn = GetPixel(dc, x, y) != background;
+    ReleaseDC(list.Handle(), dc);
+    return drawn;
+}
+
+TEST_F(MainWindowTest, AHostListThatCannotBeStoredStillShowsAndTheButtonsComeBack) {
+    TPellar& w = Open();
+    const std::string hostsLine = "Could not store the host list (Hosts) in the settings.";
+    const std::string checkedLine = "Could not store the checked hosts (Checked) in the settings.";
+    auto count = [&](const std::string& line) {
+        std::vector<std::string> messages = Messages();
+        return std::count(messages.begin(), messages.end(), line);
+    };
+    // The new list has one row more, below the rows drawn so far.
+    Configure(echo_, Canned("/list-hosts.php",
+                            "{\"body\": " + JsonQuote(std::string(kHosts) + "#,added.example.org|") + "}"));
+    ReportedErrors errors;
+    {
+        w.RequestHostList();
+        ReadOnlySettings readOnly;  // the reply meets it
+        WaitIdle();
+        EXPECT_TRUE(w.Button1.Enabled());
+        EXPECT_TRUE(w.Button2.Enabled());
+        EXPECT_EQ(count(hostsLine), 1);
+        EXPECT_EQ(count(checkedLine), 1) << "once for the rows ticked from the stored names";
+        ASSERT_EQ(Captions(), (std::vector<std::string>{"Groups", "office", "Hosts", "homeexample.org",
+                                                        "spare.example.org", "added.example.org"}));
+        EXPECT_TRUE(PumpUntil([&] { return RowDrawn(w.ListView1, Row("added.example.org")); }))
+            << "the list does not paint";
+        EXPECT_TRUE(Row("office").Checked());
+    }
+    {
+        // A tick that cannot be stored still sends its row, and is not told twice.
+        ReadOnlySettings readOnly;
+        Mark();
+        Row("added.example.org").SetChecked(true);
+        WaitIdle();
+        EXPECT_TRUE(Item("added.example.org").Checked);
+        std::vector<ServerRequest> updates = Requests("/pellarupdate.php");
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_EQ(Params(updates[0]).substr(Params(updates[0]).find("[\"h[]\"")), "[\"h[]\", \"added.example.org\"]]");
+        EXPECT_EQ(count(checkedLine), 1);
+    }
+    EXPECT_EQ(Stored("Hosts"), kHosts);
+    EXPECT_EQ(Stored("Checked"), "office|home-.example.org|");
+    EXPECT_EQ(errors.Texts, std::vector<std::string>{});
+
+    // Writable again, the next change is stored; a later failure is told again.
+    Row("spare.example.org").SetChecked(true);
+    WaitIdle();
+    EXPECT_EQ(Stored("Checked"), "office|home-.example.org|spare.example.org|added.example.org|");
+    {
+        ReadOnlySettings readOnly;
+        Row("spare.example.org").SetChecked(false);
+    }
+    EXPECT_EQ(count(checkedLine), 2);
+    EXPECT_EQ(Stored("Checked"), "office|home-.example.org|spare.example.org|added.example.org|");
 }
 
 TEST_F(MainWindowTest, ATickSendsItsRowAtOnceAndTheMenuTicksOrUnticksAll) {
