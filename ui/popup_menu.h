@@ -21,6 +21,8 @@ class HiddenWindow;
 class MenuItem {
 public:
     std::string Caption;
+    // What the item does, in a sentence; the menu itself does not show it.
+    std::string Hint;
     // Shown in bold; a double click on the tray icon runs the first enabled default item.
     bool Default = false;
     bool Enabled = true;
