@@ -603,6 +603,29 @@ TEST_F(MainWindowTest, ATickSendsItsRowAtOnceAndTheMenuTicksOrUnticksAll) {
     w.Button1.SetEnabled(true);
 }
 
+TEST_F(MainWindowTest, TheHostListsMenuItemsCarryTheirHints) {
+    window_ = std::make_unique<TPellar>();
+    TPellar& w = *window_;
+    struct Case {
+        ui::MenuItem* item;
+        const char* caption;
+        std::string hint;
+    } cases[] = {
+        {w.UpdateNow1, "&Update Checked Hosts/Groups Now",
+         "Updates the DNS server with your current IP for the checked items (normally not needed)."},
+        {w.RefreshHostList1, "&Refresh Host List",
+         "Refreshes list of available hosts for this login (done automatically on startup)."},
+        {w.ManageHostList1, "&Manage Host List", ""},
+        {w.CheckAllItems1, "Check &All Items", ""},
+        {w.UncheckAllItems1, "Uncheck &All Items", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.caption;
+        EXPECT_EQ(c.item->Caption, c.caption);
+        EXPECT_EQ(c.item->Hint, c.hint) << c.caption;
+    }
+}
+
 TEST_F(MainWindowTest, RebuildingTheListEndsTheBatchAndTheRequestsThatHoldItsRows) {
     TPellar& w = Open();
     Configure(echo_, Canned("/pellarupdate.php", "{\"delay\": 2}"));
