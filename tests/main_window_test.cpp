@@ -28,6 +28,7 @@
 #include "ui/application.h"
 #include "ui/color.h"
 #include "ui/cursors.h"
+#include "ui/hidden_window.h"
 #include "ui/registry.h"
 
 namespace {
@@ -662,18 +663,20 @@ TEST_F(MainWindowTest, RebuildingTheListEndsTheBatchAndTheRequestsThatHoldItsRow
 TEST_F(MainWindowTest, ATickLooksItsRowUpAgainAfterHandlingMessages) {
     TPellar& w = Open();
     Mark();
-    // The list is rebuilt while the tick's handler lets the messages run.
-    ui::Timer rebuild(1, false);
-    rebuild.OnTimer = [&](ui::Timer& timer) {
-        timer.SetEnabled(false);
+    // The list is rebuilt while the tick's handler lets the messages run: the rebuild waits in the
+    // queue when the tick comes.
+    bool rebuilt = false;
+    ui::HiddenWindow rebuild([&](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg != WM_APP) return rebuild.Default(msg, wParam, lParam);
         w.LoadHostList(kHosts);
         w.ApplyCheckedList();
-    };
-    rebuild.SetEnabled(true);
-    Sleep(20);
+        rebuilt = true;
+        return 0;
+    });
+    PostMessageA(rebuild.Handle(), WM_APP, 0, 0);
     Row("spare.example.org").SetChecked(true);
+    EXPECT_TRUE(rebuilt) << "the rebuild did not run inside the tick";
     WaitIdle();
-    EXPECT_FALSE(rebuild.Enabled()) << "the rebuild did not run inside the tick";
     std::vector<ServerRequest> updates = Requests("/pellarupdate.php");
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(Params(updates[0]).substr(Params(updates[0]).find("[\"h[]\"")), "[\"h[]\", \"spare.example.org\"]]");
@@ -930,9 +933,25 @@ TEST_F(MainWindowTest, WindowMessagesOfTheOtherLivesAreHandled) {
     WaitIdle();
     EXPECT_EQ(Requests("/pellarupdate.php").size(), 1u);
 
-    // A number that names no row of the list touches nothing.
+    // A number that names no row of the list touches neither the rows nor a request in flight.
+    Mark();
+    Row("spare.example.org").SetChecked(true);
+    THttpClient* inFlight = Item("spare.example.org").Client.get();
+    ASSERT_NE(inFlight, nullptr);
+    std::vector<ui::ListItemData*> items;
+    for (int i = 0; i < w.ListView1.Count(); ++i) items.push_back(w.ListView1.Item(i).Data());
+    std::vector<std::string> captions = Captions();
+    std::vector<int> images = Images();
     SendMessageA(window, WM_ITEMDONE, 0x7FFF1234, 0);
     SendMessageA(window, WM_ITEMDONE, Item("office").ItemDoneId() + 1000, 0);
+    EXPECT_EQ(Captions(), captions);
+    EXPECT_EQ(Images(), images);
+    for (int i = 0; i < w.ListView1.Count(); ++i) EXPECT_EQ(w.ListView1.Item(i).Data(), items[i]) << i;
+    ASSERT_EQ(Item("spare.example.org").Client.get(), inFlight);
+    EXPECT_TRUE(ClientBusy(*inFlight));
+    WaitIdle();
+    EXPECT_EQ(Row("spare.example.org").ImageIndex(), 3) << "its reply came";
+    EXPECT_EQ(Requests("/pellarupdate.php").size(), 1u);
 
     EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), 1);
     EXPECT_TRUE(w.ReallyClose);
@@ -1093,7 +1112,8 @@ TEST_F(MainWindowTest, TheWheelScrollsTheConsoleOrTheListUnderTheMouse) {
     for (int i = 0; i < 40; ++i) many += "#,host" + std::to_string(i) + ".example.org|";
     w.LoadHostList(many);
     for (int i = 0; i < 40; ++i) UpdateEngine->Log("line " + std::to_string(i));
-    PumpUntil([] { return false; }, 50);
+    // The console's smooth scroll has come down to the newest line.
+    ASSERT_TRUE(PumpUntil([&] { return w.Console.ScrollPos() == w.Console.ScrollTarget(); }));
     w.Console.Scrolling().SetSmoothScrolling(false);
 
     RECT console = w.Console.BoundsRect();
