@@ -4,6 +4,7 @@
 // the member count of a group that shows the member hosts.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/markup_text.h"
 #include "base/stream.h"
@@ -19,12 +20,26 @@
 #include "ui/application.h"
 #include "ui/cursors.h"
 #include "ui/graphics.h"
+#include "ui/registry.h"
 
 namespace {
 
 // The pen of the header rows' line (a Windows colour value: red 0x7F, green 0x9D, blue 0xB9).
 const ui::Color kHeaderLineColor = 0xB99D7F;
 const int kIconNoHosts = 8, kIconBanned = 10, kIconBadLogin = 14, kIconNotTicked = 1;
+
+// Runs its action when the scope ends, also when it ends by an exception.
+template <class Action>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(Action action) : action_(std::move(action)) {}
+    ~AtScopeEnd() { action_(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    Action action_;
+};
 
 }  // namespace
 
@@ -66,18 +81,26 @@ void TPellar::HostLookupRequestDone(THttpClient& sender, THttpRequest, uint16_t 
     // An error page of the server or a proxy is no host list.
     if (failure == 0 && sender.StatusCode() != 200) failure = 1;
     ReleaseReply(sender, HostLookupStream);
-    ListView1.BeginUpdate();
     bool goodList = false;
+    ListView1.BeginUpdate();
+    // However the handling below ends, the list paints again and the buttons come back; without a
+    // list there is nothing to send, so with "-once" the round ends here.
+    AtScopeEnd end([&] {
+        ListView1.EndUpdate();
+        EnableEditTimer.SetEnabled(true);
+        Splitter1PosChanged(Splitter1);
+        if (!goodList) EndOnceRound();
+    });
     if (failure == 0) {
         int code = GlobalSettings->ParseReplyCode(text);
         if (code == -1 && !text.empty() && text.back() == '|') {
-            goodList = true;
             LoadHostList(text);
             UpdateEngine->Log("Host retrieval complete.  To add/remove hosts, click <a name=\"edithosts\" hint=\"Click "
                               "here to sign in to Orvane's website, and edit your hosts.\">here</a>.");
             ApplyCheckedList();
             SetIPMode(InternalIP);
             StartUpdateAll();
+            goodList = true;
         } else if (code == -1) {
             failure = 1;
         } else if (code == 3 || code == 4) {
@@ -98,11 +121,6 @@ void TPellar::HostLookupRequestDone(THttpClient& sender, THttpRequest, uint16_t 
         }
     }
     if (failure != 0) HostListFailed(failure);
-    ListView1.EndUpdate();
-    EnableEditTimer.SetEnabled(true);
-    Splitter1PosChanged(Splitter1);
-    // Without a list there is nothing to send: with "-once" the round ends here.
-    if (!goodList) EndOnceRound();
 }
 
 void TPellar::HostListFatal(int icon, const std::string& text) {
@@ -147,7 +165,7 @@ void TPellar::ClearHostList() {
 }
 
 void TPellar::LoadHostList(const std::string& text) {
-    GlobalSettings->Registry.WriteString("Hosts", text);
+    StoreListValue("Hosts", text, "the host list");
     ClearHostList();
     for (HostRow& row : HostRows(text)) {
         auto item = std::make_unique<TUpdateItem>();
@@ -156,6 +174,19 @@ void TPellar::LoadHostList(const std::string& text) {
         item->Hosts = row.Hosts;
         // Groups go just above the "Hosts" header, hosts at the end.
         AddItemRow(row.IsGroup ? ListView1.IndexOf(HostsHeader) : ListView1.Count(), row.Caption, std::move(item));
+    }
+}
+
+// A settings key that takes no writes (one the user may only read) costs only what the value would
+// have kept for the next start: the list goes on as it is. The log tells it once, until a write of
+// the value succeeds again.
+void TPellar::StoreListValue(const std::string& name, const std::string& text, const std::string& what) {
+    try {
+        GlobalSettings->Registry.WriteString(name, text);
+        unstoredValues_.erase(name);
+    } catch (const ui::RegistryError&) {
+        if (unstoredValues_.insert(name).second)
+            UpdateEngine->Log("Could not store " + what + " (" + name + ") in the settings.");
     }
 }
 
@@ -214,7 +245,7 @@ void TPellar::ListView1Change(ui::ListView&, ui::ListItem* row, ui::ItemChange c
         std::vector<std::string> names;
         for (TUpdateItem* each : Items())
             if (each->ListItem->Checked()) names.push_back(each->Name);
-        GlobalSettings->Registry.WriteString("Checked", CheckedText(names));
+        StoreListValue("Checked", CheckedText(names), "the checked hosts");
         SetItemIcon(row, ticked ? kIconRequestRunning : kIconNotTicked);
     }
     item->Checked = ticked;

@@ -176,7 +176,9 @@ void TPellar::SetUpComponents() {
 
     auto item = [](ui::PopupMenu& menu, const char* caption, auto handler) { return &menu.Add(caption, handler); };
     UpdateNow1 = item(PopupMenu1, "&Update Checked Hosts/Groups Now", ui::Bind(this, &TPellar::UpdateNow1Click));
+    UpdateNow1->Hint = "Updates the DNS server with your current IP for the checked items (normally not needed).";
     RefreshHostList1 = item(PopupMenu1, "&Refresh Host List", ui::Bind(this, &TPellar::RefreshHostList1Click));
+    RefreshHostList1->Hint = "Refreshes list of available hosts for this login (done automatically on startup).";
     ManageHostList1 = item(PopupMenu1, "&Manage Host List", ui::Bind(this, &TPellar::ManageHostList1Click));
     PopupMenu1.Add("-");
     CheckAllItems1 = item(PopupMenu1, "Check &All Items", ui::Bind(this, &TPellar::CheckAllItems1Click));

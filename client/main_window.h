@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,8 @@ private:
     ui::ListItem* AddItemRow(int index, const std::string& caption, std::unique_ptr<TUpdateItem> item);
     void HostListFailed(int error);
     void HostListFatal(int icon, const std::string& text);
+    // Writes a value of the host list ("Hosts", "Checked"); a write that fails is logged, not raised.
+    void StoreListValue(const std::string& name, const std::string& text, const std::string& what);
     TUpdateItem* ItemOf(const ui::ListItem* row) const;
     // The items of the rows, in list order.
     std::vector<TUpdateItem*> Items() const;
@@ -277,6 +280,7 @@ private:
     bool ending_ = false;
     TIcon applicationIcon_;
     int hostListGeneration_ = 0;
+    std::set<std::string> unstoredValues_;  // host-list values whose last write failed
     ui::Timer deferredHostList_{100, false};
     ui::Timer deferredEcho_{100, false};
     ui::Timer deferredNews_{100, false};

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "family_test_support.h"
+#include "hint_tips.h"
 #include "real_input.h"
 
 namespace {
 
 using family_test::WindowText;
 using test_support::PumpUntil;
+using test_support::ShownTip;
+using test_support::ShownTipText;
 
 bool Dropped(const ui::ComboBox& box) { return SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
@@ -126,6 +129,35 @@ TEST_F(ComboBoxTest, TypedTextIsTakenAsTyped) {
     EXPECT_EQ(editChanges.size(), 7u);  // one change per typed character
     EXPECT_EQ(editChanges.front().text, "E");
     EXPECT_EQ(edit->ItemIndex(), -1);  // a verb of the user's own, not in the list
+}
+
+// The hint shows wherever the pointer rests on a box: over an editable box's edit as over its
+// arrow, and anywhere on a drop-down list.
+TEST_F(ComboBoxTest, TheHintShowsOverTheWholeBox) {
+    list->SetHint("Pick a verb");
+    edit->SetHint("Type a verb or pick one");
+    HWND inner = FindWindowExA(edit->Handle(), nullptr, "Edit", nullptr);
+    ASSERT_NE(inner, nullptr);
+    RECT innerRect, box = edit->ClientRect();
+    GetClientRect(inner, &innerRect);
+    const struct {
+        const char* label;
+        HWND window;
+        int x, y;
+        std::string hint;
+    } cases[] = {
+        {"the editable box's edit", inner, innerRect.right / 2, innerRect.bottom / 2, "Type a verb or pick one"},
+        {"the editable box's arrow", edit->Handle(), box.right - 8, 10, "Type a verb or pick one"},
+        {"the drop-down list", list->Handle(), 20, 10, "Pick a verb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // From a place without a hint, so that each rest is a fresh one.
+        real_input::MoveTo(form_->Handle(), 5, 5);
+        ASSERT_TRUE(PumpUntil([] { return ShownTip() == nullptr; }));
+        real_input::MoveTo(c.window, c.x, c.y);
+        EXPECT_TRUE(PumpUntil([&] { return ShownTipText() == c.hint; })) << ShownTipText();
+    }
 }
 
 TEST_F(ComboBoxTest, DisabledBoxTakesNoInput) {

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "hint_tips.h"
 #include "pump.h"
 #include "ui/cursors.h"
 #include "ui/form.h"
@@ -23,6 +22,7 @@ namespace {
 
 using test_support::PixelOf;
 using test_support::PumpUntil;
+using test_support::ShownTip;
 
 // The size of a text in a font, as DrawText measures it (with "&" prefixes).
 SIZE TextSize(const ui::FontData& font, const std::string& text, UINT flags = 0, int width = 0) {
@@ -81,20 +81,6 @@ bool HasUnderline(HWND hwnd, COLORREF color) {
     GetClientRect(hwnd, &r);
     auto counts = ColorCountByRow(hwnd, color);
     return std::any_of(counts.begin(), counts.end(), [&](int n) { return n > r.right * 3 / 4; });
-}
-
-BOOL CALLBACK FindShownTip(HWND hwnd, LPARAM found) {
-    char className[64];
-    GetClassNameA(hwnd, className, sizeof className);
-    if (IsWindowVisible(hwnd) && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) *reinterpret_cast<HWND*>(found) = hwnd;
-    return TRUE;
-}
-
-// A tooltip of this thread on the screen.
-HWND ShownTip() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 class LabelTest : public test_support::FormHostTest<> {};

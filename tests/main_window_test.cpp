@@ -25,7 +25,10 @@
 #include "engine_fixture.h"
 #include "net/http_client.h"
 #include "server_record.h"
+#include "ui/application.h"
+#include "ui/color.h"
 #include "ui/cursors.h"
+#include "ui/hidden_window.h"
 #include "ui/registry.h"
 
 namespace {
@@ -466,6 +469,90 @@ TEST_F(MainWindowTest, AFailedHostListShowsTheStoredHostsAndRetriesAtTheTopOfABl
     EXPECT_EQ(messages[messages.size() - 3], "Updating all checked hosts");
 }
 
+// The settings key held open for reading only, so that every write into it fails, until the scope
+// ends or a request starts (its start moves the shared key and opens it again in full).
+class ReadOnlySettings {
+public:
+    ReadOnlySettings() { EXPECT_TRUE(GlobalSettings->Registry.OpenKeyReadOnly("\\" + GlobalSettings->KeyPath)); }
+    ~ReadOnlySettings() { GlobalSettings->Registry.OpenKey("\\" + GlobalSettings->KeyPath, false); }
+};
+
+// Errors that reach the program's last resort (a message box) are noted instead, for a scope.
+class ReportedErrors {
+public:
+    ReportedErrors() {
+        ui::Application::Get().OnException = [this](const std::exception& e) { Texts.push_back(e.what()); };
+    }
+    ~ReportedErrors() { ui::Application::Get().OnException = nullptr; }
+    std::vector<std::string> Texts;
+};
+
+// Whether the list shows anything but its background inside a row.
+bool RowDrawn(ui::ListView& list, ui::ListItem& row) {
+    RECT r = row.DisplayRect(ui::DisplayCode::Bounds);
+    COLORREF background = ui::ColorToRGB(list.Color());
+    HDC dc = GetDC(list.Handle());
+    bool drawn = false;
+    for (int y = r.top; y < r.bottom && !drawn; ++y)
+        for (int x = r.left; x < r.right && !drawn; ++x) drawn = GetPixel(dc, x, y) != background;
+    ReleaseDC(list.Handle(), dc);
+    return drawn;
+}
+
+TEST_F(MainWindowTest, AHostListThatCannotBeStoredStillShowsAndTheButtonsComeBack) {
+    TPellar& w = Open();
+    const std::string hostsLine = "Could not store the host list (Hosts) in the settings.";
+    const std::string checkedLine = "Could not store the checked hosts (Checked) in the settings.";
+    auto count = [&](const std::string& line) {
+        std::vector<std::string> messages = Messages();
+        return std::count(messages.begin(), messages.end(), line);
+    };
+    // The new list has one row more, below the rows drawn so far.
+    Configure(echo_, Canned("/list-hosts.php",
+                            "{\"body\": " + JsonQuote(std::string(kHosts) + "#,added.example.org|") + "}"));
+    ReportedErrors errors;
+    {
+        w.RequestHostList();
+        ReadOnlySettings readOnly;  // the reply meets it
+        WaitIdle();
+        EXPECT_TRUE(w.Button1.Enabled());
+        EXPECT_TRUE(w.Button2.Enabled());
+        EXPECT_EQ(count(hostsLine), 1);
+        EXPECT_EQ(count(checkedLine), 1) << "once for the rows ticked from the stored names";
+        ASSERT_EQ(Captions(), (std::vector<std::string>{"Groups", "office", "Hosts", "homeexample.org",
+                                                        "spare.example.org", "added.example.org"}));
+        EXPECT_TRUE(PumpUntil([&] { return RowDrawn(w.ListView1, Row("added.example.org")); }))
+            << "the list does not paint";
+        EXPECT_TRUE(Row("office").Checked());
+    }
+    {
+        // A tick that cannot be stored still sends its row, and is not told twice.
+        ReadOnlySettings readOnly;
+        Mark();
+        Row("added.example.org").SetChecked(true);
+        WaitIdle();
+        EXPECT_TRUE(Item("added.example.org").Checked);
+        std::vector<ServerRequest> updates = Requests("/pellarupdate.php");
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_EQ(Params(updates[0]).substr(Params(updates[0]).find("[\"h[]\"")), "[\"h[]\", \"added.example.org\"]]");
+        EXPECT_EQ(count(checkedLine), 1);
+    }
+    EXPECT_EQ(Stored("Hosts"), kHosts);
+    EXPECT_EQ(Stored("Checked"), "office|home-.example.org|");
+    EXPECT_EQ(errors.Texts, std::vector<std::string>{});
+
+    // Writable again, the next change is stored; a later failure is told again.
+    Row("spare.example.org").SetChecked(true);
+    WaitIdle();
+    EXPECT_EQ(Stored("Checked"), "office|home-.example.org|spare.example.org|added.example.org|");
+    {
+        ReadOnlySettings readOnly;
+        Row("spare.example.org").SetChecked(false);
+    }
+    EXPECT_EQ(count(checkedLine), 2);
+    EXPECT_EQ(Stored("Checked"), "office|home-.example.org|spare.example.org|added.example.org|");
+}
+
 TEST_F(MainWindowTest, ATickSendsItsRowAtOnceAndTheMenuTicksOrUnticksAll) {
     TPellar& w = Open();
     Mark();
@@ -517,6 +604,29 @@ TEST_F(MainWindowTest, ATickSendsItsRowAtOnceAndTheMenuTicksOrUnticksAll) {
     w.Button1.SetEnabled(true);
 }
 
+TEST_F(MainWindowTest, TheHostListsMenuItemsCarryTheirHints) {
+    window_ = std::make_unique<TPellar>();
+    TPellar& w = *window_;
+    struct Case {
+        ui::MenuItem* item;
+        const char* caption;
+        std::string hint;
+    } cases[] = {
+        {w.UpdateNow1, "&Update Checked Hosts/Groups Now",
+         "Updates the DNS server with your current IP for the checked items (normally not needed)."},
+        {w.RefreshHostList1, "&Refresh Host List",
+         "Refreshes list of available hosts for this login (done automatically on startup)."},
+        {w.ManageHostList1, "&Manage Host List", ""},
+        {w.CheckAllItems1, "Check &All Items", ""},
+        {w.UncheckAllItems1, "Uncheck &All Items", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.caption;
+        EXPECT_EQ(c.item->Caption, c.caption);
+        EXPECT_EQ(c.item->Hint, c.hint) << c.caption;
+    }
+}
+
 TEST_F(MainWindowTest, RebuildingTheListEndsTheBatchAndTheRequestsThatHoldItsRows) {
     TPellar& w = Open();
     Configure(echo_, Canned("/pellarupdate.php", "{\"delay\": 2}"));
@@ -553,18 +663,20 @@ TEST_F(MainWindowTest, RebuildingTheListEndsTheBatchAndTheRequestsThatHoldItsRow
 TEST_F(MainWindowTest, ATickLooksItsRowUpAgainAfterHandlingMessages) {
     TPellar& w = Open();
     Mark();
-    // The list is rebuilt while the tick's handler lets the messages run.
-    ui::Timer rebuild(1, false);
-    rebuild.OnTimer = [&](ui::Timer& timer) {
-        timer.SetEnabled(false);
+    // The list is rebuilt while the tick's handler lets the messages run: the rebuild waits in the
+    // queue when the tick comes.
+    bool rebuilt = false;
+    ui::HiddenWindow rebuild([&](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg != WM_APP) return rebuild.Default(msg, wParam, lParam);
         w.LoadHostList(kHosts);
         w.ApplyCheckedList();
-    };
-    rebuild.SetEnabled(true);
-    Sleep(20);
+        rebuilt = true;
+        return 0;
+    });
+    PostMessageA(rebuild.Handle(), WM_APP, 0, 0);
     Row("spare.example.org").SetChecked(true);
+    EXPECT_TRUE(rebuilt) << "the rebuild did not run inside the tick";
     WaitIdle();
-    EXPECT_FALSE(rebuild.Enabled()) << "the rebuild did not run inside the tick";
     std::vector<ServerRequest> updates = Requests("/pellarupdate.php");
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(Params(updates[0]).substr(Params(updates[0]).find("[\"h[]\"")), "[\"h[]\", \"spare.example.org\"]]");
@@ -821,9 +933,25 @@ TEST_F(MainWindowTest, WindowMessagesOfTheOtherLivesAreHandled) {
     WaitIdle();
     EXPECT_EQ(Requests("/pellarupdate.php").size(), 1u);
 
-    // A number that names no row of the list touches nothing.
+    // A number that names no row of the list touches neither the rows nor a request in flight.
+    Mark();
+    Row("spare.example.org").SetChecked(true);
+    THttpClient* inFlight = Item("spare.example.org").Client.get();
+    ASSERT_NE(inFlight, nullptr);
+    std::vector<ui::ListItemData*> items;
+    for (int i = 0; i < w.ListView1.Count(); ++i) items.push_back(w.ListView1.Item(i).Data());
+    std::vector<std::string> captions = Captions();
+    std::vector<int> images = Images();
     SendMessageA(window, WM_ITEMDONE, 0x7FFF1234, 0);
     SendMessageA(window, WM_ITEMDONE, Item("office").ItemDoneId() + 1000, 0);
+    EXPECT_EQ(Captions(), captions);
+    EXPECT_EQ(Images(), images);
+    for (int i = 0; i < w.ListView1.Count(); ++i) EXPECT_EQ(w.ListView1.Item(i).Data(), items[i]) << i;
+    ASSERT_EQ(Item("spare.example.org").Client.get(), inFlight);
+    EXPECT_TRUE(ClientBusy(*inFlight));
+    WaitIdle();
+    EXPECT_EQ(Row("spare.example.org").ImageIndex(), 3) << "its reply came";
+    EXPECT_EQ(Requests("/pellarupdate.php").size(), 1u);
 
     EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), 1);
     EXPECT_TRUE(w.ReallyClose);
@@ -984,7 +1112,8 @@ TEST_F(MainWindowTest, TheWheelScrollsTheConsoleOrTheListUnderTheMouse) {
     for (int i = 0; i < 40; ++i) many += "#,host" + std::to_string(i) + ".example.org|";
     w.LoadHostList(many);
     for (int i = 0; i < 40; ++i) UpdateEngine->Log("line " + std::to_string(i));
-    PumpUntil([] { return false; }, 50);
+    // The console's smooth scroll has come down to the newest line.
+    ASSERT_TRUE(PumpUntil([&] { return w.Console.ScrollPos() == w.Console.ScrollTarget(); }));
     w.Console.Scrolling().SetSmoothScrolling(false);
 
     RECT console = w.Console.BoundsRect();

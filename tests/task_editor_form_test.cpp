@@ -13,7 +13,9 @@
 
 #include "dialog_driver.h"
 #include "engine/task_command.h"
+#include "hint_tips.h"
 #include "options_test_support.h"
+#include "real_input.h"
 #include "screen_shot.h"
 #include "user_input.h"
 
@@ -23,6 +25,8 @@ using options_test::OptionsFixture;
 using test_support::BoxAnswerer;
 using test_support::PressKey;
 using test_support::PumpUntil;
+using test_support::ShownTip;
+using test_support::ShownTipText;
 using test_support::ThisFolder;
 
 class TaskEditor : public OptionsFixture {
@@ -83,6 +87,20 @@ TEST_F(TaskEditor, VerbLabelAndCommandEditFollowTheVerb) {
     test_support::TypeText("Explore");
     ASSERT_TRUE(PumpUntil([&] { return editor.Label4.Text() == "Explore:"; })) << editor.Label4.Text();
     ExpectCommandEditBehindLabel(editor);
+}
+
+// The verb's hint shows over the box's edit, where the user types, as over its arrow.
+TEST_F(TaskEditor, TheVerbsHintShowsOverItsEdit) {
+    TTaskEditor editor(&main);
+    ShowInFront(editor);
+    HWND inner = FindWindowExA(editor.ComboBox1.Handle(), nullptr, "Edit", nullptr);
+    ASSERT_NE(inner, nullptr);
+    RECT r;
+    GetClientRect(inner, &r);
+    real_input::MoveTo(editor.Handle(), 2, 2);
+    ASSERT_TRUE(PumpUntil([] { return ShownTip() == nullptr; }));
+    real_input::MoveTo(inner, r.right / 2, r.bottom / 2);
+    EXPECT_TRUE(PumpUntil([&] { return ShownTipText() == editor.ComboBox1.Hint(); })) << ShownTipText();
 }
 
 // Ticking the service box asks first, and No unticks it again; unticking asks nothing. Where the

@@ -74,6 +74,8 @@ std::string ComboBox::WindowText() const {
     return text.data();
 }
 
+HWND ComboBox::InnerWindow() const { return FindWindowExA(Handle(), nullptr, "Edit", nullptr); }
+
 void ComboBox::CommandNotify(WORD code) {
     if (code == CBN_SELCHANGE) {
         SelectionChanged();

@@ -37,6 +37,8 @@ public:
     void ApplyDesign(const DesignedValues& design) override;
 
 protected:
+    // The edit of an editable box.
+    HWND InnerWindow() const override;
     void CommandNotify(WORD code) override;
     void FontChanged() override;
 

@@ -892,7 +892,7 @@ void Control::UpdateHintTip() {
     std::string text = showHint_ ? hint_ : std::string();
     if (!hintTip_) {
         if (text.empty() || !hwnd_) return;
-        hintTip_ = std::make_unique<HintTip>(hwnd_);
+        hintTip_ = std::make_unique<HintTip>(hwnd_, InnerWindow());
     }
     hintTip_->SetText(text);
 }

@@ -220,6 +220,9 @@ protected:
     // The window's own default handling (the system class's, or DefWindowProc).
     LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
     bool IsSystemControl() const { return systemProc_ != nullptr; }
+    // A window of the system's own inside the control that the mouse meets in place of it (the
+    // edit of an editable combo box): the control's hint shows over it too.
+    virtual HWND InnerWindow() const { return nullptr; }
 
     virtual void Paint(Canvas& canvas);
     // Fills the background (WM_ERASEBKGND of a window of our own class).

@@ -19,7 +19,7 @@ TOOLINFOA ToolInfo(HWND owner, UINT_PTR id) {
 
 }  // namespace
 
-HintTip::HintTip(HWND owner) : owner_(owner) {
+HintTip::HintTip(HWND owner, HWND inner) : owner_(owner), inner_(inner) {
     InitCommonControlsOnce();
     tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
@@ -61,12 +61,22 @@ void HintTip::AddTool() {
     GetClientRect(owner_, &ti.rect);
     ti.lpszText = const_cast<char*>(text_.c_str());
     hasTool_ = SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)) != FALSE;
+    if (!inner_) return;
+    // The inner window's messages never pass the control: the tooltip listens to it itself.
+    TOOLINFOA inner = ToolInfo(owner_, reinterpret_cast<UINT_PTR>(inner_));
+    inner.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    inner.lpszText = ti.lpszText;
+    SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&inner));
 }
 
 void HintTip::DeleteTool() {
     if (!hasTool_) return;
     TOOLINFOA ti = ToolInfo(owner_, toolId_);
     SendMessageA(tip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    if (inner_) {
+        TOOLINFOA inner = ToolInfo(owner_, reinterpret_cast<UINT_PTR>(inner_));
+        SendMessageA(tip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&inner));
+    }
     hasTool_ = false;
 }
 

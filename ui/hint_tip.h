@@ -1,7 +1,8 @@
 #pragma once
-// The tooltip of one control: a tooltip window with one tool over the control's client area.
-// Every new text becomes a new tool, so the tooltip counts it as a fresh hover and shows it after
-// its usual delay even though the mouse never left the control.
+// The tooltip of one control: a tooltip window with one tool over the control's client area, and
+// one over a window of the system's inside it (an editable combo box's edit), whose mouse messages
+// the tooltip takes itself. Every new text becomes a new tool, so the tooltip counts it as a fresh
+// hover and shows it after its usual delay even though the mouse never left the control.
 #include <windows.h>
 
 #include <string>
@@ -10,7 +11,7 @@ namespace ui {
 
 class HintTip {
 public:
-    explicit HintTip(HWND owner);
+    explicit HintTip(HWND owner, HWND inner = nullptr);
     ~HintTip();
     HintTip(const HintTip&) = delete;
     HintTip& operator=(const HintTip&) = delete;
@@ -29,6 +30,7 @@ private:
     void DeleteTool();
 
     HWND owner_;
+    HWND inner_;
     HWND tip_ = nullptr;
     std::string text_;
     UINT_PTR toolId_ = 0;

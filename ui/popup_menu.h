@@ -25,6 +25,8 @@ enum class PopupAlignment { Left, Right, Center };
 class MenuItem {
 public:
     std::string Caption;
+    // What the item does, in a sentence; the menu itself does not show it.
+    std::string Hint;
     // Shown in bold; a double click on the tray icon runs the first enabled default item.
     bool Default = false;
     bool Enabled = true;
