@@ -516,10 +516,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         password = {"class": "TPassword"}
         error = {"class": "#32770", "title": "Error"}
         for typed, shows in [("S3CRET", False), ("s3cret", True)]:
-            self.driver.tray(MAIN, "double")
-            self.driver.wait_window(password)
-            self.driver.set_text(password, {"cclass": "Edit"}, typed)
-            self.driver.click(password, {"text": "&Ok"})
+            self.unlock(typed)
             if not shows:
                 self.driver.wait_window(error)
                 self.assertIn("Invalid password, please try again.", "".join(self.driver.controls(error)))
@@ -528,6 +525,73 @@ class MainWindowEndToEnd(unittest.TestCase):
                 self.driver.wait_gone(password)
                 self.assertFalse(self.driver.exists(MAIN))
         self.driver.wait_window(MAIN)
+
+    def unlock(self, typed):
+        """The tray's Show on the hidden window: the unlock dialog, the typed password and OK."""
+        password = {"class": "TPassword"}
+        self.driver.tray(MAIN, "double")
+        self.driver.wait_window(password)
+        self.driver.set_text(password, {"cclass": "Edit"}, typed)
+        self.driver.click(password, {"text": "&Ok"})
+
+    def tray_show(self, notice):
+        """The tray's "Show": a double click on the icon, or the item of its menu."""
+        if notice == "double click":
+            self.driver.tray(MAIN, "double")
+            return
+        self.driver.tray(MAIN, "right")
+        self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
+        self.driver.choose_menu("&Show")
+        self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode != 0, "the menu's end")
+
+    def handled_so_far(self):
+        """Waits until the program has handled what was posted to it so far: a status notice posted
+        after it comes to the log only then."""
+        self.driver.post(MAIN, WM_SERVICESTATUS, 1, 2)
+        self.wait_message("SERVICE: Stopped sucessfully.")
+
+    def test_the_trays_show_leaves_a_dialog_between_its_runs_alone(self):
+        user = {"class": "TUser"}
+        password = {"class": "TPassword"}
+        question = {"class": "#32770", "title": "Orvane Pellar"}
+        error = {"class": "#32770", "title": "Error"}
+        for notice in ["double click", "menu"]:
+            with self.subTest("the first run's question", notice=notice):
+                self.setUp()
+                self.wine("reg", "delete", KEY, "/v", "Username", "/f")
+                self.start()
+                self.driver.wait_window(user)
+                self.driver.close(user)
+                self.driver.wait_window(question)
+                self.tray_show(notice)
+                self.handled_so_far()
+                self.assertFalse(self.driver.exists(user), "the account dialog shows without its loop")
+                self.driver.click(question, {"text": "&No"})
+                # The dialog's next run, and then the window: the program goes on.
+                self.driver.wait_window(user)
+                self.driver.set_text(user, {"cclass": "Edit", "index": 0}, USER)
+                self.driver.set_text(user, {"cclass": "Edit", "index": 1}, PASSWORD)
+                self.driver.wait_until(lambda: self.driver.state(user, {"text": "&Ok"})["enabled"], "the OK button")
+                self.driver.click(user, {"text": "&Ok"})
+                self.driver.wait_window(MAIN)
+                self.wait_record("/list-hosts.php")
+                self.assertEqual(self.reg_value("Username"), USER)
+            with self.subTest("the unlock password's error", notice=notice):
+                self.setUp()
+                self.secret("TrayPassword", "s3cret")
+                self.start()
+                self.wait_record("/pellarupdate.php")
+                self.driver.wait_gone(MAIN)
+                self.unlock("wrong")
+                self.driver.wait_window(error)
+                self.tray_show(notice)
+                self.handled_so_far()
+                self.assertFalse(self.driver.exists(password), "the unlock dialog shows without its loop")
+                self.assertTrue(self.driver.exists(error))
+                self.driver.click(error, {"text": "OK"})
+                self.driver.wait_gone(error)
+                self.unlock("s3cret")
+                self.driver.wait_window(MAIN)
 
     def test_a_missing_unlock_password_wipes_the_account(self):
         self.wine("reg", "delete", KEY, "/v", "TrayPassword", "/f")
