@@ -220,6 +220,8 @@ protected:
 private:
     class EngineFront;
 
+    // Lets go of the engine, the news window and the rows before the members go.
+    void Detach();
     // Parts of the start.
     void PlaceControls();
     void SetUpComponents();
