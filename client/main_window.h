@@ -236,6 +236,8 @@ private:
     // Hiding to the tray (the application's minimise) and coming back (its restore).
     void MinimizeApplication();
     void RestoreApplication();
+    // Shows the news window again when it went to the tray with the window.
+    void ShowHiddenNews();
 
     // The host list's parts.
     ui::ListItem* AddItemRow(int index, const std::string& caption, std::unique_ptr<TUpdateItem> item);
@@ -277,6 +279,7 @@ private:
     bool visibleFlag_ = false;  // the form was shown once; hiding to the tray keeps it
     bool exitPosted_ = false;
     bool ending_ = false;
+    bool newsHidden_ = false;  // the open news window went to the tray with the window
     TIcon applicationIcon_;
     int hostListGeneration_ = 0;
     ui::Timer deferredHostList_{100, false};

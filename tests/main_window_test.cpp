@@ -907,6 +907,50 @@ TEST_F(MainWindowTest, TheUnlockPasswordIsStoredProtectedAndGuardsTheWindow) {
     EXPECT_TRUE(Settings().ValueExists("TrayPassword"));
 }
 
+// Hidden to the tray, the program takes an open news window along and brings it back with the
+// window, whichever way it went; the tray's "Show News" shows the news on its own, and a news
+// window that was closed stays closed.
+TEST_F(MainWindowTest, TheNewsWindowGoesToTheTrayAndComesBackWithTheWindow) {
+    TPellar& w = Open();
+    w.ShowNews1->Click();
+    ASSERT_NE(w.NewsForm, nullptr);
+    const HWND news = w.NewsForm->Handle();
+    const struct {
+        const char* label;
+        std::function<void()> hide;
+    } hides[] = {
+        {"the tray's Hide", [&] { w.Hide1Click(*w.Hide1); }},
+        {"the close box", [&] { SendMessageA(w.Handle(), WM_CLOSE, 0, 0); }},
+        {"the minimise command", [&] { SendMessageA(w.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+    };
+    for (const auto& hide : hides) {
+        SCOPED_TRACE(hide.label);
+        ASSERT_TRUE(IsWindowVisible(news));
+        hide.hide();
+        EXPECT_FALSE(w.Visible());
+        EXPECT_FALSE(IsWindowVisible(news));
+        w.Show1Click(*w.Show1);
+        EXPECT_TRUE(w.Visible());
+        EXPECT_TRUE(IsWindowVisible(news));
+    }
+
+    w.Hide1Click(*w.Hide1);
+    w.ShowNews1->Click();
+    EXPECT_TRUE(IsWindowVisible(news));
+    EXPECT_FALSE(w.Visible());
+    w.Show1Click(*w.Show1);
+    EXPECT_TRUE(w.Visible());
+    EXPECT_TRUE(IsWindowVisible(news));
+
+    w.NewsForm->Close();
+    ASSERT_TRUE(PumpUntil([&] { return w.NewsForm == nullptr && !IsWindow(news); }));
+    w.Hide1Click(*w.Hide1);
+    w.Show1Click(*w.Show1);
+    EXPECT_TRUE(w.Visible());
+    EXPECT_EQ(w.NewsForm, nullptr);
+    EXPECT_EQ(FindWindowA("TNews", nullptr), nullptr);
+}
+
 // An exception that escapes the window's start (here the account dialog, shown between two of its
 // modal runs, cannot run modally again) is reported, and the program ends without its window
 // instead of being cut off; the engine goes on without the window.
