@@ -603,6 +603,41 @@ class MainWindowEndToEnd(unittest.TestCase):
                 self.unlock("s3cret")
                 self.driver.wait_window(MAIN)
 
+    def test_told_to_end_while_the_service_stops_the_program_ends_at_once(self):
+        """OK in Options restarts a ticked service or removes an unticked one and waits for its stop;
+        the installer's end request during that wait ends the program while the service is still
+        on its way down."""
+        def tool(*args):
+            return self.wine(os.path.join(HELPERS, "service_tool.exe"), *args, check=False).stdout.strip()
+
+        # The stand-in service stays "stop pending" for a while after it is asked to stop.
+        command = '"%s" 20000' % windows_path(os.path.join(HELPERS, "test_service.exe"))
+        options = {"class": "TOptions", "title": "Options"}
+        service_box = {"text": "Run as a system service"}
+        for ticked in [True, False]:
+            with self.subTest("restart" if ticked else "removal"):
+                self.setUp()
+                tool("install", command)
+                try:
+                    tool("start")
+                    wait_for(lambda: tool("state") == "running", 30, "the service")
+                    self.steady()
+                    self.driver.click(MAIN, {"text": "&Options"})
+                    self.driver.wait_window(options)
+                    self.assertEqual(self.driver.state(options, service_box)["checked"], 1)
+                    if not ticked:
+                        self.driver.click(options, service_box)
+                        self.driver.wait_until(lambda: not self.driver.state(options, service_box)["checked"],
+                                               "the unticked box")
+                    self.driver.click(options, {"text": "&Ok"})
+                    wait_for(lambda: tool("state") == "stopping", 30, "the service's stop")
+                    self.driver.send(MAIN, WM_TERMINATEGUI)
+                    self.ended()
+                    self.assertEqual(tool("state"), "stopping", "the program waited for the service")
+                finally:
+                    tool("remove")
+                    wait_for(lambda: tool("state") == "absent", 60, "the stand-in service's removal")
+
     def test_a_missing_unlock_password_wipes_the_account(self):
         self.wine("reg", "delete", KEY, "/v", "TrayPassword", "/f")
         self.reg_set("Hosts", "REG_SZ", HOSTS)

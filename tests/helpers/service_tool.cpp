@@ -3,15 +3,25 @@
 // Usage: service_tool.exe install <command line> | start | stop | remove | state
 //        service_tool.exe secret <value name> <text>   (a stored password, as the program stores it)
 // "stop" waits (at most 30 s) until the service has stopped; "remove" stops it first. "state"
-// prints running, stopped or absent. The exit code is 0 on success.
+// prints running, stopping (a stop asked for and not yet done), stopped or absent. The exit code
+// is 0 on success.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "engine/settings.h"
+#include "ui/unique_handle.h"
 
 namespace {
+
+// Whether the service is between a stop request and its end.
+bool StopPending() {
+    ui::UniqueServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+    ui::UniqueServiceHandle service(manager ? OpenServiceA(manager.Get(), ServiceName, SERVICE_QUERY_STATUS) : nullptr);
+    SERVICE_STATUS status{};
+    return service && QueryServiceStatus(service.Get(), &status) && status.dwCurrentState == SERVICE_STOP_PENDING;
+}
 
 int Run(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
@@ -31,7 +41,10 @@ int Run(int argc, char** argv) {
         return settings.RemoveService() ? 0 : 1;
     }
     if (command == "state") {
-        printf("%s\n", !settings.ServiceInstalled() ? "absent" : settings.ServiceRunning() ? "running" : "stopped");
+        printf("%s\n", !settings.ServiceInstalled() ? "absent"
+                        : settings.ServiceRunning()  ? "running"
+                        : StopPending()              ? "stopping"
+                                                     : "stopped");
         return 0;
     }
     if (command == "secret" && argc == 4) {
