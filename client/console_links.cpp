@@ -173,11 +173,15 @@ void TPellar::ShowNews1Click(ui::MenuItem&) {
 }
 
 void TPellar::FocusNews(ui::MenuItem&) {
-    if (NewsForm) NewsForm->BringToFront();
+    if (!NewsForm) return;
+    // Asked for by name, the news shows even while the window stays in the tray.
+    ShowHiddenNews();
+    NewsForm->BringToFront();
 }
 
 void TPellar::NewsClosed() {
     NewsForm = nullptr;
+    newsHidden_ = false;
     ShowNews1->OnClick = ui::Bind(this, &TPellar::ShowNews1Click);
     // Without any id from the server yet there is nothing newer to remember.
     if (!LatestNewsID.empty()) SetOldNews(LatestNewsID);

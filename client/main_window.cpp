@@ -86,6 +86,15 @@ TPellar::TPellar()
             }}) {
     MainWindow = this;
     ui::Application::Get().SetMainForm(this);
+    // A start that fails (its steps run inside Build) lets go of the engine before the members
+    // go, as the destructor would.
+    struct StartGuard {
+        TPellar& window;
+        bool built = false;
+        ~StartGuard() {
+            if (!built) window.Detach();
+        }
+    } guard{*this};
     SetUpComponents();
     // clang-format off
     Build({
@@ -144,9 +153,12 @@ TPellar::TPellar()
          {.OnResize = ui::Bind(this, &TPellar::ConsoleResize)}},
     });
     // clang-format on
+    guard.built = true;
 }
 
-TPellar::~TPellar() {
+TPellar::~TPellar() { Detach(); }
+
+void TPellar::Detach() {
     // The engine lets go of the rows before they go, and logs to its file only from here on.
     if (UpdateEngine) {
         UpdateEngine->EndUpdates();

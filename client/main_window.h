@@ -221,6 +221,8 @@ protected:
 private:
     class EngineFront;
 
+    // Lets go of the engine, the news window and the rows before the members go.
+    void Detach();
     // Parts of the start.
     void PlaceControls();
     void SetUpComponents();
@@ -235,6 +237,8 @@ private:
     // Hiding to the tray (the application's minimise) and coming back (its restore).
     void MinimizeApplication();
     void RestoreApplication();
+    // Shows the news window again when it went to the tray with the window.
+    void ShowHiddenNews();
 
     // The host list's parts.
     ui::ListItem* AddItemRow(int index, const std::string& caption, std::unique_ptr<TUpdateItem> item);
@@ -278,6 +282,7 @@ private:
     bool visibleFlag_ = false;  // the form was shown once; hiding to the tray keeps it
     bool exitPosted_ = false;
     bool ending_ = false;
+    bool newsHidden_ = false;  // the open news window went to the tray with the window
     TIcon applicationIcon_;
     int hostListGeneration_ = 0;
     std::set<std::string> unstoredValues_;  // host-list values whose last write failed

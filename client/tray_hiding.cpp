@@ -33,6 +33,11 @@ void TPellar::Hide1Click(ui::MenuItem&) { Close(); }
 
 void TPellar::MinimizeApplication() {
     if (HostsHintWindow) HostsHintWindow->Hide();
+    // The whole program goes to the tray: an open news window too, which comes back with the window.
+    if (NewsForm && NewsForm->Visible()) {
+        NewsForm->Hide();
+        newsHidden_ = true;
+    }
     Hide();
     ApplicationEvents1Minimize();
 }
@@ -40,6 +45,12 @@ void TPellar::MinimizeApplication() {
 void TPellar::RestoreApplication() {
     ApplicationEvents1Restore();
     Show();
+    ShowHiddenNews();
+}
+
+void TPellar::ShowHiddenNews() {
+    if (NewsForm && newsHidden_) NewsForm->Show();
+    newsHidden_ = false;
 }
 
 void TPellar::ApplicationEvents1Minimize() { SetHidden(true); }

@@ -9,7 +9,14 @@
 
 int RunWindowProgramLife() {
     ui::Application& application = ui::Application::Get();
-    auto window = std::make_unique<TPellar>();
+    std::unique_ptr<TPellar> window;
+    try {
+        window = std::make_unique<TPellar>();
+    } catch (...) {
+        // A start that failed is reported, and the program ends without its window.
+        application.HandleException();
+        return 1;
+    }
     // A start that ended the program (a retired version, a cancelled first run) shows nothing.
     if (window->Started() && !application.Terminated()) {
         window->Show();

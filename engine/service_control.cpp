@@ -37,6 +37,10 @@ struct ServiceForChange {
     ui::UniqueServiceHandle service = OpenOurService(manager, SERVICE_ALL_ACCESS);
 };
 
+// The program has been told to end: whoever ended it (the tray's Exit, the installer) waits for
+// the window, and the installer only so long.
+bool ProgramEnding() { return ui::Application::Get().Terminated(); }
+
 }  // namespace
 
 ServiceOpeners& ServiceOpenersForTests() {
@@ -95,6 +99,7 @@ std::string TGlobals::ServiceCommandLine() {
 bool TGlobals::WaitServiceStopped(unsigned timeoutMs) {
     ui::PollOptions options;
     options.TimeoutMs = timeoutMs;
+    options.GiveUp = ProgramEnding;
     return ui::PollWithMessages(
         [] {
             DWORD state = QueryState();
@@ -106,6 +111,7 @@ bool TGlobals::WaitServiceStopped(unsigned timeoutMs) {
 bool TGlobals::RestartService() {
     const unsigned kStopWaitMs = 30000;
     StopService();
-    WaitServiceStopped(kStopWaitMs);
+    // A program that ends meanwhile starts nothing: the service stays stopped.
+    if (!WaitServiceStopped(kStopWaitMs) && ProgramEnding()) return false;
     return StartService();
 }

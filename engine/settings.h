@@ -94,9 +94,11 @@ public:
     bool ServiceRunning();
     // The command line the service manager starts the service with; empty when there is none.
     std::string ServiceCommandLine();
-    // Pumps messages until the service has stopped (or is gone), at most timeoutMs; true when it has.
+    // Pumps messages until the service has stopped (or is gone), at most timeoutMs and no longer
+    // than until the program is told to end; true when it has stopped.
     bool WaitServiceStopped(unsigned timeoutMs);
     // Stop, wait (bounded) until stopped, start: a service that is still stopping cannot start again.
+    // A program told to end during the wait starts nothing (false).
     bool RestartService();
 
     // A path of the current user's shell folders ("Startup", "Programs"); empty when not set.

@@ -280,6 +280,26 @@ TEST_F(FormTest, CloseActionsHideMinimiseOrKeep) {
     }
 }
 
+// Bringing to the front never shows a hidden form: a dialog between two of its modal runs stays
+// hidden, and its next run starts as usual. A form that shows comes forward, restored.
+TEST_F(FormTest, BringToFrontLeavesAHiddenFormHidden) {
+    AccountDialog dialog(&owner);
+    dialog.BringToFront();
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(RunModal(dialog, {{[&] { return dialog.Visible(); }, [&] { dialog.Button2.Click(); }}}), ui::mrCancel);
+    dialog.BringToFront();
+    EXPECT_FALSE(dialog.Visible()) << "between two modal runs";
+    EXPECT_EQ(RunModal(dialog, {{[&] { return dialog.Visible(); }, [&] { dialog.Button2.Click(); }}}), ui::mrCancel);
+
+    dialog.Show();
+    ShowWindow(dialog.Handle(), SW_MINIMIZE);
+    SetForegroundWindow(owner.Handle());
+    dialog.BringToFront();
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_FALSE(IsIconic(dialog.Handle()));
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog.Handle(); }));
+}
+
 TEST_F(FormTest, FramesFollowTheBorderStyle) {
     const struct {
         ui::BorderStyle border;

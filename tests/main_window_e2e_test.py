@@ -427,6 +427,16 @@ class MainWindowEndToEnd(unittest.TestCase):
         self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
         self.driver.choose_menu("Show &News")
         self.driver.wait_until(lambda: len([w for w in self.driver.windows() if " TNews " in w]) == 1, "one news")
+        # Hidden to the tray, the program takes the news along, and brings it back with the window.
+        self.driver.tray(MAIN, "right")
+        self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
+        self.driver.choose_menu("&Hide")
+        self.driver.wait_gone(MAIN)
+        self.driver.wait_gone(news)
+        self.driver.tray(MAIN, "double")
+        self.driver.wait_window(MAIN)
+        self.driver.wait_window(news)
+        self.shot("main_window_news_back.png", painted=[MAIN, news])
         self.driver.close(news)
         self.driver.wait_gone(news)
         self.driver.wait_until(lambda: self.reg_value("OldNews") == "7", "the stored news id")
@@ -516,10 +526,7 @@ class MainWindowEndToEnd(unittest.TestCase):
         password = {"class": "TPassword"}
         error = {"class": "#32770", "title": "Error"}
         for typed, shows in [("S3CRET", False), ("s3cret", True)]:
-            self.driver.tray(MAIN, "double")
-            self.driver.wait_window(password)
-            self.driver.set_text(password, {"cclass": "Edit"}, typed)
-            self.driver.click(password, {"text": "&Ok"})
+            self.unlock(typed)
             if not shows:
                 self.driver.wait_window(error)
                 self.assertIn("Invalid password, please try again.", "".join(self.driver.controls(error)))
@@ -528,6 +535,108 @@ class MainWindowEndToEnd(unittest.TestCase):
                 self.driver.wait_gone(password)
                 self.assertFalse(self.driver.exists(MAIN))
         self.driver.wait_window(MAIN)
+
+    def unlock(self, typed):
+        """The tray's Show on the hidden window: the unlock dialog, the typed password and OK."""
+        password = {"class": "TPassword"}
+        self.driver.tray(MAIN, "double")
+        self.driver.wait_window(password)
+        self.driver.set_text(password, {"cclass": "Edit"}, typed)
+        self.driver.click(password, {"text": "&Ok"})
+
+    def tray_show(self, notice):
+        """The tray's "Show": a double click on the icon, or the item of its menu."""
+        if notice == "double click":
+            self.driver.tray(MAIN, "double")
+            return
+        self.driver.tray(MAIN, "right")
+        self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode == 0, "the tray menu")
+        self.driver.choose_menu("&Show")
+        self.driver.wait_until(lambda: self.driver.run("menu", check=False).returncode != 0, "the menu's end")
+
+    def handled_so_far(self):
+        """Waits until the program has handled what was posted to it so far: a status notice posted
+        after it comes to the log only then."""
+        self.driver.post(MAIN, WM_SERVICESTATUS, 1, 2)
+        self.wait_message("SERVICE: Stopped sucessfully.")
+
+    def test_the_trays_show_leaves_a_dialog_between_its_runs_alone(self):
+        user = {"class": "TUser"}
+        password = {"class": "TPassword"}
+        question = {"class": "#32770", "title": "Orvane Pellar"}
+        error = {"class": "#32770", "title": "Error"}
+        for notice in ["double click", "menu"]:
+            with self.subTest("the first run's question", notice=notice):
+                self.setUp()
+                self.wine("reg", "delete", KEY, "/v", "Username", "/f")
+                self.start()
+                self.driver.wait_window(user)
+                self.driver.close(user)
+                self.driver.wait_window(question)
+                self.tray_show(notice)
+                self.handled_so_far()
+                self.assertFalse(self.driver.exists(user), "the account dialog shows without its loop")
+                self.driver.click(question, {"text": "&No"})
+                # The dialog's next run, and then the window: the program goes on.
+                self.driver.wait_window(user)
+                self.driver.set_text(user, {"cclass": "Edit", "index": 0}, USER)
+                self.driver.set_text(user, {"cclass": "Edit", "index": 1}, PASSWORD)
+                self.driver.wait_until(lambda: self.driver.state(user, {"text": "&Ok"})["enabled"], "the OK button")
+                self.driver.click(user, {"text": "&Ok"})
+                self.driver.wait_window(MAIN)
+                self.wait_record("/list-hosts.php")
+                self.assertEqual(self.reg_value("Username"), USER)
+            with self.subTest("the unlock password's error", notice=notice):
+                self.setUp()
+                self.secret("TrayPassword", "s3cret")
+                self.start()
+                self.wait_record("/pellarupdate.php")
+                self.driver.wait_gone(MAIN)
+                self.unlock("wrong")
+                self.driver.wait_window(error)
+                self.tray_show(notice)
+                self.handled_so_far()
+                self.assertFalse(self.driver.exists(password), "the unlock dialog shows without its loop")
+                self.assertTrue(self.driver.exists(error))
+                self.driver.click(error, {"text": "OK"})
+                self.driver.wait_gone(error)
+                self.unlock("s3cret")
+                self.driver.wait_window(MAIN)
+
+    def test_told_to_end_while_the_service_stops_the_program_ends_at_once(self):
+        """OK in Options restarts a ticked service or removes an unticked one and waits for its stop;
+        the installer's end request during that wait ends the program while the service is still
+        on its way down."""
+        def tool(*args):
+            return self.wine(os.path.join(HELPERS, "service_tool.exe"), *args, check=False).stdout.strip()
+
+        # The stand-in service stays "stop pending" for a while after it is asked to stop.
+        command = '"%s" 20000' % windows_path(os.path.join(HELPERS, "test_service.exe"))
+        options = {"class": "TOptions", "title": "Options"}
+        service_box = {"text": "Run as a system service"}
+        for ticked in [True, False]:
+            with self.subTest("restart" if ticked else "removal"):
+                self.setUp()
+                tool("install", command)
+                try:
+                    tool("start")
+                    wait_for(lambda: tool("state") == "running", 30, "the service")
+                    self.steady()
+                    self.driver.click(MAIN, {"text": "&Options"})
+                    self.driver.wait_window(options)
+                    self.assertEqual(self.driver.state(options, service_box)["checked"], 1)
+                    if not ticked:
+                        self.driver.click(options, service_box)
+                        self.driver.wait_until(lambda: not self.driver.state(options, service_box)["checked"],
+                                               "the unticked box")
+                    self.driver.click(options, {"text": "&Ok"})
+                    wait_for(lambda: tool("state") == "stopping", 30, "the service's stop")
+                    self.driver.send(MAIN, WM_TERMINATEGUI)
+                    self.ended()
+                    self.assertEqual(tool("state"), "stopping", "the program waited for the service")
+                finally:
+                    tool("remove")
+                    wait_for(lambda: tool("state") == "absent", 60, "the stand-in service's removal")
 
     def test_a_missing_unlock_password_wipes_the_account(self):
         self.wine("reg", "delete", KEY, "/v", "TrayPassword", "/f")

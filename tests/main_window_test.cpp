@@ -18,6 +18,7 @@
 #include "client/options_form.h"
 #include "client/password_form.h"
 #include "client/user_form.h"
+#include "client/window_program.h"
 #include "engine/reply_table.h"
 #include "engine/request_codec.h"
 #include "engine/request_sender.h"
@@ -1032,6 +1033,87 @@ TEST_F(MainWindowTest, TheUnlockPasswordIsStoredProtectedAndGuardsTheWindow) {
     EXPECT_EQ(Stored("Hosts"), "");
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Groups", "Hosts"}));
     EXPECT_TRUE(Settings().ValueExists("TrayPassword"));
+}
+
+// Hidden to the tray, the program takes an open news window along and brings it back with the
+// window, whichever way it went; the tray's "Show News" shows the news on its own, and a news
+// window that was closed stays closed.
+TEST_F(MainWindowTest, TheNewsWindowGoesToTheTrayAndComesBackWithTheWindow) {
+    TPellar& w = Open();
+    w.ShowNews1->Click();
+    ASSERT_NE(w.NewsForm, nullptr);
+    const HWND news = w.NewsForm->Handle();
+    const struct {
+        const char* label;
+        std::function<void()> hide;
+    } hides[] = {
+        {"the tray's Hide", [&] { w.Hide1Click(*w.Hide1); }},
+        {"the close box", [&] { SendMessageA(w.Handle(), WM_CLOSE, 0, 0); }},
+        {"the minimise command", [&] { SendMessageA(w.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+    };
+    for (const auto& hide : hides) {
+        SCOPED_TRACE(hide.label);
+        ASSERT_TRUE(IsWindowVisible(news));
+        hide.hide();
+        EXPECT_FALSE(w.Visible());
+        EXPECT_FALSE(IsWindowVisible(news));
+        w.Show1Click(*w.Show1);
+        EXPECT_TRUE(w.Visible());
+        EXPECT_TRUE(IsWindowVisible(news));
+    }
+
+    w.Hide1Click(*w.Hide1);
+    w.ShowNews1->Click();
+    EXPECT_TRUE(IsWindowVisible(news));
+    EXPECT_FALSE(w.Visible());
+    w.Show1Click(*w.Show1);
+    EXPECT_TRUE(w.Visible());
+    EXPECT_TRUE(IsWindowVisible(news));
+
+    w.NewsForm->Close();
+    ASSERT_TRUE(PumpUntil([&] { return w.NewsForm == nullptr && !IsWindow(news); }));
+    w.Hide1Click(*w.Hide1);
+    w.Show1Click(*w.Show1);
+    EXPECT_TRUE(w.Visible());
+    EXPECT_EQ(w.NewsForm, nullptr);
+    EXPECT_EQ(FindWindowA("TNews", nullptr), nullptr);
+}
+
+// An exception that escapes the window's start (here the account dialog, shown between two of its
+// modal runs, cannot run modally again) is reported, and the program ends without its window
+// instead of being cut off; the engine goes on without the window.
+TEST_F(MainWindowTest, AnExceptionThatEscapesTheStartIsReportedAndTheProgramEnds) {
+    Settings().DeleteValue("Username");
+    std::vector<std::string> reported;
+    ui::Application::Get().OnException = [&](const std::exception& e) { reported.push_back(e.what()); };
+    int step = 0;
+    HWND window = nullptr;
+    ui::Timer player(20, true);
+    player.OnTimer = [&](ui::Timer&) {
+        TPellar* w = MainWindow;
+        HWND box = FindWindowA("#32770", "Orvane Pellar");
+        if (box && GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) box = nullptr;
+        if (step == 0 && w && w->UserForm && w->UserForm->Visible()) {
+            window = w->Handle();
+            w->UserForm->Close();
+            step = 1;
+        } else if (step == 1 && box && IsWindowVisible(box)) {
+            w->UserForm->Show();
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
+            step = 2;
+        }
+    };
+    const int exitCode = RunWindowProgramLife();
+    ui::Application::Get().OnException = nullptr;
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(reported, std::vector<std::string>{"a form that shows already cannot be made modal"});
+    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(ui::Application::Get().Terminated());
+    UpdateEngine->Log("after the start");
+    EXPECT_EQ(Messages().back(), "after the start");
 }
 
 TEST_F(MainWindowTest, AnUnreadableRecheckIntervalFallsBackToThirtyMinutes) {

@@ -292,7 +292,9 @@ void Form::SetVisible(bool visible) {
 }
 
 void Form::BringToFront() {
-    if (!Visible()) Show();
+    // A hidden form stays hidden: it may be a dialog between two of its modal runs, which only
+    // its own ShowModal may show again.
+    if (!Visible()) return;
     if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
     SetForegroundWindow(Handle());
     BringWindowToTop(Handle());

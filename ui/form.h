@@ -198,7 +198,8 @@ public:
     void Build(std::initializer_list<FormRow> rows);
 
     void SetVisible(bool visible) override;
-    // Shows the form, or brings it to the front when it shows.
+    // Brings the form to the front when it shows (restored when minimised); a hidden form stays
+    // hidden.
     void BringToFront();
     int ShowModal();
     bool Modal() const { return modal_; }

@@ -4,10 +4,10 @@
 //        service_tool.exe secret <value name> <text>   (a stored password, as the program stores it)
 //        service_tool.exe hold-deleted <record file>
 // "stop" waits (at most 30 s) until the service has stopped; "remove" stops it first. "state"
-// prints running, stopped or absent. "hold-deleted" has the service deleted but keeps it open, so
-// that its entry stays registered and cannot be deleted again, as another program can do to it; it
-// writes "held" into the record file once it holds it and lets go when the file is removed. The
-// exit code is 0 on success.
+// prints running, stopping (a stop asked for and not yet done), stopped or absent. "hold-deleted"
+// has the service deleted but keeps it open, so that its entry stays registered and cannot be
+// deleted again, as another program can do to it; it writes "held" into the record file once it
+// holds it and lets go when the file is removed. The exit code is 0 on success.
 #include <windows.h>
 
 #include <cstdio>
@@ -31,6 +31,14 @@ int HoldDeleted(const char* record) {
     return 0;
 }
 
+// Whether the service is between a stop request and its end.
+bool StopPending() {
+    ui::UniqueServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+    ui::UniqueServiceHandle service(manager ? OpenServiceA(manager.Get(), ServiceName, SERVICE_QUERY_STATUS) : nullptr);
+    SERVICE_STATUS status{};
+    return service && QueryServiceStatus(service.Get(), &status) && status.dwCurrentState == SERVICE_STOP_PENDING;
+}
+
 int Run(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
     TGlobals& settings = *GlobalSettings;
@@ -49,7 +57,10 @@ int Run(int argc, char** argv) {
         return settings.RemoveService() ? 0 : 1;
     }
     if (command == "state") {
-        printf("%s\n", !settings.ServiceInstalled() ? "absent" : settings.ServiceRunning() ? "running" : "stopped");
+        printf("%s\n", !settings.ServiceInstalled() ? "absent"
+                        : settings.ServiceRunning()  ? "running"
+                        : StopPending()              ? "stopping"
+                                                     : "stopped");
         return 0;
     }
     if (command == "hold-deleted" && argc == 3) return HoldDeleted(argv[2]);
