@@ -200,6 +200,8 @@ void TCustomComboEdit::MakeWindow(HWND parent, const ui::DesignedValues& design)
     // An edit made disabled gets no enabling notice: its button follows it from the start.
     button_->SetEnabled(IsWindowEnabled(Handle()) != FALSE);
     button_->SetHint(buttonHint_);
+    // The button shows its hint as the edit shows hints.
+    button_->SetShowHint(ShowHint());
     ApplyGlyph();
     ShowWindow(container_->Handle(), buttonWidth_ > 1 ? SW_SHOW : SW_HIDE);
     ApplyReadOnly();
@@ -215,7 +217,7 @@ void TCustomComboEdit::ApplyDesign(const ui::DesignedValues& design) {
 }
 
 void TCustomComboEdit::ClickIfEditable() {
-    if (!readOnly_ || AlwaysEnable) ButtonClicked();
+    if (!ReadOnly() || AlwaysEnable) ButtonClicked();
 }
 
 void TCustomComboEdit::ButtonClicked() {
@@ -316,7 +318,7 @@ void TCustomComboEdit::SetReadOnly(bool readOnly) {
 }
 
 void TCustomComboEdit::ApplyReadOnly() {
-    if (Handle()) SendMessageA(Handle(), EM_SETREADONLY, readOnly_ || !directInput_, 0);
+    if (Handle()) SendMessageA(Handle(), EM_SETREADONLY, ReadOnly() || !directInput_, 0);
 }
 
 void TCustomComboEdit::Resize() {
@@ -394,7 +396,7 @@ bool TCustomComboEdit::OwnOrPopupWindow(HWND window) const {
 }
 
 void TCustomComboEdit::ShowPopup(bool readOnly) {
-    if (!popup_ || readOnly_ || popupVisible_) return;
+    if (!popup_ || ReadOnly() || popupVisible_) return;
     RECT edit;
     GetWindowRect(Handle(), &edit);
     const Point place = PopupPlace({edit.left, edit.top, edit.right, edit.bottom}, popup_->Width(), popup_->Height(),
@@ -457,7 +459,7 @@ void TCustomComboEdit::EndPopup(bool takeValue, bool refocus) {
     pressWatch_.reset();
     AfterPopup(refocus);
     if (failure) std::rethrow_exception(failure);
-    if (takeValue && AcceptPopupValue(value) && !readOnly_) {
+    if (takeValue && AcceptPopupValue(value) && !ReadOnly()) {
         ApplyPopupValue(value);
         if (Focused()) SelectAll();
     }
@@ -488,6 +490,31 @@ void TCustomComboEdit::CommandNotify(WORD code) {
         ui::Edit::CommandNotify(code);
 }
 
+// A disabled edit shows its text in the grey-text colour; on a background of that colour the
+// text would vanish, and it is drawn in the font's colour instead.
+bool TCustomComboEdit::PaintDisabledText() {
+    if (IsWindowEnabled(Handle()) || !NewStyleControls() || ui::ColorToRGB(Color()) != GetSysColor(COLOR_GRAYTEXT))
+        return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    {
+        ui::Canvas canvas(dc);
+        canvas.BrushColor = Color();
+        canvas.FillRect(ClientRect());
+        canvas.Font.Assign(Font());
+        std::string text = Text();
+        if (const char mask = PasswordChar()) text.assign(text.size(), mask);
+        RECT format{};
+        SendMessageA(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        // Where the edit put its first character, scrolled as it was.
+        const LRESULT first = SendMessageA(Handle(), EM_POSFROMCHAR, 0, 0);
+        if (!text.empty() && first != -1)
+            canvas.TextRect(format, static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first)), text);
+    }
+    EndPaint(Handle(), &paint);
+    return true;
+}
+
 // Enter and Escape belong to a showing popup.
 bool TCustomComboEdit::PopupKey(WPARAM key) const { return popupVisible_ && (key == VK_RETURN || key == VK_ESCAPE); }
 
@@ -516,6 +543,9 @@ LRESULT TCustomComboEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         // No line breaks, and Escape is no character to insert.
         if (wParam == '\r' || wParam == '\n' || wParam == VK_ESCAPE) return 0;
         break;
+    case WM_PAINT:
+        if (PaintDisabledText()) return 0;
+        break;
     case WM_KILLFOCUS: {
         LRESULT result = ui::Edit::WndProc(msg, wParam, lParam);
         EndPopup(false, false);
@@ -527,7 +557,7 @@ LRESULT TCustomComboEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR:
-        if (!directInput_ || readOnly_) return 0;
+        if (!directInput_ || ReadOnly()) return 0;
         break;
     case WM_SETFOCUS: {
         LRESULT result = ui::Edit::WndProc(msg, wParam, lParam);
@@ -576,9 +606,9 @@ void TFileDirEdit::SetAcceptFiles(bool accept) {
 }
 
 HBITMAP TFileDirEdit::GetDefaultBitmap() {
-    // Loaded once and shared by every edit of the program; the system frees it with the program.
-    static HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), "FEDITBMP");
-    return picture;
+    // Loaded once and shared by every edit of the program, until the program ends.
+    static const ui::UniqueGdiObject picture(LoadBitmapA(GetModuleHandleA(nullptr), "FEDITBMP"));
+    return static_cast<HBITMAP>(picture.Get());
 }
 
 void TFileDirEdit::NotifyBeforeDialog(std::string& name, bool& action) {

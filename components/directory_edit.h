@@ -74,7 +74,7 @@ public:
     bool DirectInput() const { return directInput_; }
     void SetDirectInput(bool directInput);
     // Neither typing nor the button change the text.
-    bool ReadOnly() const { return readOnly_; }
+    virtual bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
     // With the focus from the keyboard, the whole text is selected.
     bool AutoSelect = true;
@@ -142,6 +142,7 @@ private:
 
     bool KeyDown(WPARAM key);
     bool PopupKey(WPARAM key) const;
+    bool PaintDisabledText();
     void GotFocus();
     void MakeCaret();
     void EndPopup(bool takeValue, bool refocus);

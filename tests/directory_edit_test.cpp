@@ -170,6 +170,46 @@ TEST_F(DirectoryEditTest, TheButtonSitsInsideTheRightEdgeAndTheTextStopsBeforeIt
     EXPECT_TRUE(IsWindowEnabled(edit.Button()->Handle()));
 }
 
+TEST_F(DirectoryEditTest, ADisabledEditShowsItsTextGreyUnlessItsBackgroundIsThatGrey) {
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), black = RGB(0, 0, 0);
+    const struct {
+        const char* what;
+        ui::Color background;
+        COLORREF text;
+    } cases[] = {
+        {"on the window colour", ui::clWindow, grey},
+        {"on grey", ui::clGrayText, black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDirectoryEdit edit;
+        host.Build({{&edit, nullptr,
+                     {.Left = 8, .Top = 24, .Width = 233, .Height = 21, .Text = "WWWW", .Enabled = false,
+                      .Color = c.background}}});
+        RECT format{};
+        SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        auto count = [&](COLORREF color) {
+            int n = 0;
+            for (int y = format.top; y < format.bottom; ++y)
+                for (int x = format.left; x < format.left + 60; ++x) n += test_support::PixelOf(edit.Handle(), x, y) == color;
+            return n;
+        };
+        EXPECT_GT(count(c.text), 0);
+        if (c.text == grey) {
+            EXPECT_EQ(count(black), 0);
+        }
+    }
+}
+
+TEST_F(DirectoryEditTest, TheButtonShowsHintsAsTheEditDoes) {
+    for (const bool show : {true, false}) {
+        TDirectoryEdit edit;
+        edit.SetShowHint(show);
+        host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21}}});
+        EXPECT_EQ(edit.Button()->ShowHint(), show);
+    }
+}
+
 TEST_F(DirectoryEditTest, EachGlyphKindShowsItsPicture) {
     TDirectoryEdit edit;
     host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21}}});
