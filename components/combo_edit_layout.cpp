@@ -45,3 +45,18 @@ EllipsisGlyph EllipsisGlyphFor(int buttonWidth) {
     glyph.DotLeft[2] = x0 + 2 * gap + 4;
     return glyph;
 }
+
+Point PopupPlace(const Rect& edit, int popupWidth, int popupHeight, int screenWidth, int screenHeight,
+                 PopupAlign align) {
+    Point place{edit.Left, edit.Bottom};
+    if (place.Y + popupHeight > screenHeight) place.Y = edit.Top - popupHeight;
+    const int rightAligned = edit.Right - popupWidth;
+    if (align == PopupAlign::Right) {
+        if (rightAligned >= 0) place.X = rightAligned;
+    } else if (place.X + popupWidth > screenWidth) {
+        place.X = rightAligned;
+    }
+    // A popup wider than the screen starts at its left edge.
+    place.X = std::max(0, std::min(place.X, screenWidth - popupWidth));
+    return place;
+}

@@ -1,8 +1,8 @@
 #pragma once
 // The arithmetic of an edit with a button inside its right edge (the directory edit), apart from
 // any window: where the button's container goes for each kind of border, the text's formatting
-// rectangle, the smallest height, the button width a glyph kind implies, and the dots of the
-// ellipsis glyph. Windows-free.
+// rectangle, the smallest height, the button width a glyph kind implies, the dots of the
+// ellipsis glyph, and where an attached popup shows. Windows-free.
 #include "base/geometry.h"
 
 // The edit's border: none, a single three-dimensional one, or a single flat line.
@@ -35,3 +35,14 @@ struct EllipsisGlyph {
     int DotLeft[3] = {};
 };
 EllipsisGlyph EllipsisGlyphFor(int buttonWidth);
+
+// How a popup lines up with the edit: its right edge with the edit's, or its left edge.
+enum class PopupAlign { Right, Left };
+
+// The popup's top-left corner on the screen, for an edit at `edit` (screen coordinates): below
+// the edit, or above it when it would pass the screen's bottom; lined up as `align` says (a
+// right-aligned popup that would start left of the screen starts at the edit's left, a
+// left-aligned one that would pass the screen's right edge is right-aligned), and never starting
+// left of the screen or ending right of it.
+Point PopupPlace(const Rect& edit, int popupWidth, int popupHeight, int screenWidth, int screenHeight,
+                 PopupAlign align);

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "components/path_names.h"
@@ -103,9 +104,77 @@ void TEditButton::Paint(ui::Canvas& canvas) {
 }
 
 void TEditButton::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, int y) {
-    if (button == ui::MouseButton::Left && edit_.TabStop() && edit_.CanFocus() && !edit_.Focused()) edit_.SetFocus();
+    if (button == ui::MouseButton::Left) {
+        swallowNextClick_ = edit_.PopupVisible();
+        if (swallowNextClick_)
+            edit_.ClosePopup(true);
+        else if (edit_.TabStop() && edit_.CanFocus() && !edit_.Focused())
+            edit_.SetFocus();
+    }
     TSpeedButton::MouseDown(button, shift, x, y);
 }
+
+void TEditButton::Click() {
+    if (swallowNextClick_) {
+        swallowNextClick_ = false;
+        return;
+    }
+    TSpeedButton::Click();
+}
+
+// --- the popup's watch -------------------------------------------------------------------------
+
+// While a popup shows, a mouse press anywhere in this thread's windows reaches the edit as a
+// cancel-mode notice (WM_CANCELMODE) with the pressed window as its sender (lParam), before the
+// window pressed handles it: a press outside the edit, its button and the popup closes the popup.
+class TCustomComboEdit::PressWatch {
+public:
+    explicit PressWatch(TCustomComboEdit& edit) : edit_(edit) {
+        if (watches_.empty()) hook_ = SetWindowsHookExA(WH_MOUSE, &PressWatch::Hook, nullptr, GetCurrentThreadId());
+        watches_.push_back(this);
+    }
+    // The thread's one hook goes with the last watch.
+    ~PressWatch() {
+        watches_.erase(std::remove(watches_.begin(), watches_.end(), this), watches_.end());
+        if (!watches_.empty() || !hook_) return;
+        UnhookWindowsHookEx(hook_);
+        hook_ = nullptr;
+    }
+    PressWatch(const PressWatch&) = delete;
+    PressWatch& operator=(const PressWatch&) = delete;
+
+private:
+    static bool IsPress(WPARAM msg) {
+        switch (msg) {
+        case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_XBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: case WM_XBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN: case WM_NCXBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDBLCLK: case WM_NCMBUTTONDBLCLK: case WM_NCXBUTTONDBLCLK:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        // Only a message taken from the queue, not one looked at and left there.
+        if (code == HC_ACTION && IsPress(wParam)) {
+            HWND pressed = reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam)->hwnd;
+            // A notice may close a popup and so end its watch: the list as it stands, each
+            // entry checked again.
+            const std::vector<PressWatch*> watches = watches_;
+            for (PressWatch* watch : watches) {
+                if (std::find(watches_.begin(), watches_.end(), watch) == watches_.end()) continue;
+                if (!watch->edit_.OwnOrPopupWindow(pressed))
+                    SendMessageA(watch->edit_.Handle(), WM_CANCELMODE, 0, reinterpret_cast<LPARAM>(pressed));
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline thread_local std::vector<PressWatch*> watches_;
+    static inline thread_local HHOOK hook_ = nullptr;
+    TCustomComboEdit& edit_;
+};
 
 // --- the edit with its button ----------------------------------------------------------------
 
@@ -131,6 +200,8 @@ void TCustomComboEdit::MakeWindow(HWND parent, const ui::DesignedValues& design)
     // An edit made disabled gets no enabling notice: its button follows it from the start.
     button_->SetEnabled(IsWindowEnabled(Handle()) != FALSE);
     button_->SetHint(buttonHint_);
+    // The button shows its hint as the edit shows hints.
+    button_->SetShowHint(ShowHint());
     ApplyGlyph();
     ShowWindow(container_->Handle(), buttonWidth_ > 1 ? SW_SHOW : SW_HIDE);
     ApplyReadOnly();
@@ -146,11 +217,16 @@ void TCustomComboEdit::ApplyDesign(const ui::DesignedValues& design) {
 }
 
 void TCustomComboEdit::ClickIfEditable() {
-    if (!readOnly_) ButtonClicked();
+    if (!ReadOnly() || AlwaysEnable) ButtonClicked();
 }
 
 void TCustomComboEdit::ButtonClicked() {
     if (OnButtonClick) OnButtonClick(*this);
+    if (!popup_) return;
+    if (popupVisible_)
+        ClosePopup(true);
+    else
+        ShowPopup(false);
 }
 
 void TCustomComboEdit::SetButtonWidth(int width) {
@@ -242,7 +318,7 @@ void TCustomComboEdit::SetReadOnly(bool readOnly) {
 }
 
 void TCustomComboEdit::ApplyReadOnly() {
-    if (Handle()) SendMessageA(Handle(), EM_SETREADONLY, readOnly_ || !directInput_, 0);
+    if (Handle()) SendMessageA(Handle(), EM_SETREADONLY, ReadOnly() || !directInput_, 0);
 }
 
 void TCustomComboEdit::Resize() {
@@ -284,30 +360,204 @@ bool TCustomComboEdit::KeyDown(WPARAM key) {
 }
 
 void TCustomComboEdit::GotFocus() {
+    MakeCaret();
+    if (AutoSelect && directInput_ && !returningFromDialog_ && GetKeyState(VK_LBUTTON) >= 0) SendMessageA(Handle(), EM_SETSEL, 0, -1);
+}
+
+void TCustomComboEdit::MakeCaret() {
     // A caret of its own, as high as a line of the text.
     const bool bold = ui::Edit::Font().Style() & ui::fsBold;
     CreateCaret(Handle(), nullptr, bold ? 2 : 1, std::min(TextHeight(), CharHeight(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))));
     ShowCaret(Handle());
-    if (AutoSelect && directInput_ && !returningFromDialog_ && GetKeyState(VK_LBUTTON) >= 0) SendMessageA(Handle(), EM_SETSEL, 0, -1);
 }
+
+// --- the popup ---------------------------------------------------------------------------------
+
+void TCustomComboEdit::SetPopup(ui::Control* popup) {
+    if (popup == popup_) return;
+    if (popup_) popup_->RemoveFreeNotification(this);
+    popup_ = popup;
+    if (popup) popup->FreeNotification(this);
+}
+
+void TCustomComboEdit::Notification(ui::Component* component) {
+    if (component != popup_) return;
+    popup_ = nullptr;
+    if (!popupVisible_) return;
+    // Gone while it showed: the edit is itself again.
+    popupVisible_ = false;
+    pressWatch_.reset();
+    ApplyReadOnly();
+}
+
+bool TCustomComboEdit::OwnOrPopupWindow(HWND window) const {
+    if (window == Handle() || IsChild(Handle(), window)) return true;
+    return popup_ && (window == popup_->Handle() || IsChild(popup_->Handle(), window));
+}
+
+void TCustomComboEdit::ShowPopup(bool readOnly) {
+    if (!popup_ || ReadOnly() || popupVisible_) return;
+    RECT edit;
+    GetWindowRect(Handle(), &edit);
+    const Point place = PopupPlace({edit.left, edit.top, edit.right, edit.bottom}, popup_->Width(), popup_->Height(),
+                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PopupAlignment);
+    SetPopupValue(Text());
+    if (CanFocus()) SetFocus();
+    ShowPopupAt({place.X, place.Y});
+    popupVisible_ = true;
+    pressWatch_ = std::make_unique<PressWatch>(*this);
+    if (readOnly) {
+        SendMessageA(Handle(), EM_SETREADONLY, TRUE, 0);
+        HideCaret(Handle());
+    }
+}
+
+void TCustomComboEdit::ShowPopupAt(POINT place) {
+    SetWindowPos(popup_->Handle(), HWND_TOP, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void TCustomComboEdit::HidePopup() {
+    SetWindowPos(popup_->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+void TCustomComboEdit::SetPopupValue(const std::string& value) { popup_->SetText(value); }
+
+std::string TCustomComboEdit::GetPopupValue() { return popup_->Text(); }
+
+void TCustomComboEdit::ApplyPopupValue(const std::string& value) {
+    if (Text() == value) return;
+    // An edit of several lines gives no change notice for a text set from code; should one come
+    // all the same, the change is still told once, below.
+    applyingValue_ = true;
+    SetText(value);
+    applyingValue_ = false;
+    SendMessageA(Handle(), EM_SETMODIFY, TRUE, 0);
+    if (OnChange) OnChange(*this);
+}
+
+// `refocus`: the edit takes the focus back; not while it is losing it to another window.
+void TCustomComboEdit::EndPopup(bool takeValue, bool refocus) {
+    if (!popup_ || !popupVisible_) return;
+    // The edit as the sender: its own notice does not close the popup a second time.
+    if (HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Handle()));
+    // However reading the value or hiding goes, the popup counts as closed and the edit is
+    // itself again; only the value is not taken then.
+    std::string value;
+    std::exception_ptr failure;
+    try {
+        value = GetPopupValue();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        HidePopup();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    popupVisible_ = false;
+    pressWatch_.reset();
+    AfterPopup(refocus);
+    if (failure) std::rethrow_exception(failure);
+    if (takeValue && AcceptPopupValue(value) && !ReadOnly()) {
+        ApplyPopupValue(value);
+        if (Focused()) SelectAll();
+    }
+}
+
+void TCustomComboEdit::AfterPopup(bool refocus) {
+    // Focusing may fail (the form is going away); the rest is done all the same.
+    if (refocus && CanFocus()) SetFocus();
+    if (Focused()) MakeCaret();
+    ApplyReadOnly();
+    Invalidate();
+}
+
+void TCustomComboEdit::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, int y) {
+    if (popup_ && button == ui::MouseButton::Left) {
+        if (CanFocus()) SetFocus();
+        if (!Focused()) return;
+        if (popupVisible_) ClosePopup(false);
+    }
+    ui::Edit::MouseDown(button, shift, x, y);
+}
+
+void TCustomComboEdit::CommandNotify(WORD code) {
+    if (code == EN_CHANGE && applyingValue_) return;
+    if (code == EN_CHANGE && popupVisible_)
+        PopupChanged();
+    else
+        ui::Edit::CommandNotify(code);
+}
+
+// A disabled edit shows its text in the grey-text colour; on a background of that colour the
+// text would vanish, and it is drawn in the font's colour instead.
+bool TCustomComboEdit::PaintDisabledText() {
+    if (IsWindowEnabled(Handle()) || !NewStyleControls() || ui::ColorToRGB(Color()) != GetSysColor(COLOR_GRAYTEXT))
+        return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    {
+        ui::Canvas canvas(dc);
+        canvas.BrushColor = Color();
+        canvas.FillRect(ClientRect());
+        canvas.Font.Assign(Font());
+        std::string text = Text();
+        if (const char mask = PasswordChar()) text.assign(text.size(), mask);
+        RECT format{};
+        SendMessageA(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        // Where the edit put its first character, scrolled as it was.
+        const LRESULT first = SendMessageA(Handle(), EM_POSFROMCHAR, 0, 0);
+        if (!text.empty() && first != -1)
+            canvas.TextRect(format, static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first)), text);
+    }
+    EndPaint(Handle(), &paint);
+    return true;
+}
+
+// Enter and Escape belong to a showing popup.
+bool TCustomComboEdit::PopupKey(WPARAM key) const { return popupVisible_ && (key == VK_RETURN || key == VK_ESCAPE); }
 
 LRESULT TCustomComboEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_GETDLGCODE:
-        // One line: Enter and Escape are the form's (its default and cancel buttons).
-        return ui::Edit::WndProc(msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    case WM_GETDLGCODE: {
+        // One line: Enter and Escape are the form's (its default and cancel buttons), unless a
+        // popup shows.
+        const LRESULT code = ui::Edit::WndProc(msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) && PopupKey(key->wParam))
+            return code | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE;
+        return code;
+    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        // The popup's keys close it as characters; the edit itself does nothing with them.
+        if (msg == WM_KEYDOWN && PopupKey(wParam)) return 0;
         if (KeyDown(wParam)) return 0;
         break;
     case WM_CHAR:
+        if (PopupKey(wParam)) {
+            ClosePopup(wParam == VK_RETURN);
+            return 0;
+        }
         // No line breaks, and Escape is no character to insert.
         if (wParam == '\r' || wParam == '\n' || wParam == VK_ESCAPE) return 0;
+        break;
+    case WM_PAINT:
+        if (PaintDisabledText()) return 0;
+        break;
+    case WM_KILLFOCUS: {
+        LRESULT result = ui::Edit::WndProc(msg, wParam, lParam);
+        EndPopup(false, false);
+        return result;
+    }
+    case WM_CANCELMODE:
+        if (!OwnOrPopupWindow(reinterpret_cast<HWND>(lParam))) ClosePopup(false);
         break;
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR:
-        if (!directInput_ || readOnly_) return 0;
+        if (!directInput_ || ReadOnly()) return 0;
         break;
     case WM_SETFOCUS: {
         LRESULT result = ui::Edit::WndProc(msg, wParam, lParam);
@@ -356,9 +606,9 @@ void TFileDirEdit::SetAcceptFiles(bool accept) {
 }
 
 HBITMAP TFileDirEdit::GetDefaultBitmap() {
-    // Loaded once and shared by every edit of the program; the system frees it with the program.
-    static HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), "FEDITBMP");
-    return picture;
+    // Loaded once and shared by every edit of the program, until the program ends.
+    static const ui::UniqueGdiObject picture(LoadBitmapA(GetModuleHandleA(nullptr), "FEDITBMP"));
+    return static_cast<HBITMAP>(picture.Get());
 }
 
 void TFileDirEdit::NotifyBeforeDialog(std::string& name, bool& action) {

@@ -2,7 +2,8 @@
 // A single-line edit with a small push button inside its right edge; the button (or the click
 // key, Alt+Down) opens a directory dialog and puts the folder chosen into the edit. Three layers:
 //   TCustomComboEdit  the edit and its button: glyph kinds, click key, read-only and direct-input
-//                     switches, the text kept clear of the button;
+//                     switches, the text kept clear of the button, and a popup control that can
+//                     be attached to drop down under the edit (the installer attaches none);
 //   TFileDirEdit      the dialog's before and after events, dropped files, the default folder
 //                     picture ("FEDITBMP" of the components' resources);
 //   TDirectoryEdit    the directory dialog itself, several folders in one text (";"), and the
@@ -24,9 +25,13 @@
 class TCustomComboEdit;
 
 // The edit's button: a speed button whose left edge blends with the edit's sunken border.
+// A press that closes the edit's popup takes the popup's value, and the click of that press is
+// swallowed, so that it does not open the popup again.
 class TEditButton : public TSpeedButton {
 public:
     TEditButton(TCustomComboEdit& edit, HWND container);
+
+    void Click() override;
 
 protected:
     void Paint(ui::Canvas& canvas) override;
@@ -34,6 +39,7 @@ protected:
 
 private:
     TCustomComboEdit& edit_;
+    bool swallowNextClick_ = false;
 };
 
 class TCustomComboEdit : public ui::Edit {
@@ -41,9 +47,12 @@ public:
     TCustomComboEdit();
     ~TCustomComboEdit() override;
 
-    // Runs the button's action as a press of the button does, unless the edit is read-only.
+    // Runs the button's action as a press of the button does, unless the edit is read-only (and
+    // not AlwaysEnable).
     void ClickButton() { ClickIfEditable(); }
     void ClickIfEditable();
+    // The button works in a read-only edit too.
+    bool AlwaysEnable = false;
 
     // The button's width; 1 or less hides it. A width not below the edit's client width is refused.
     int ButtonWidth() const { return buttonWidth_; }
@@ -65,7 +74,7 @@ public:
     bool DirectInput() const { return directInput_; }
     void SetDirectInput(bool directInput);
     // Neither typing nor the button change the text.
-    bool ReadOnly() const { return readOnly_; }
+    virtual bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
     // With the focus from the keyboard, the whole text is selected.
     bool AutoSelect = true;
@@ -75,6 +84,23 @@ public:
     // The button, for a look at how it shows (none before the window exists).
     TEditButton* Button() const { return button_.get(); }
 
+    // A control that drops down under the edit when the button is pressed, and closes with the
+    // button again, Enter (taking its value into the text), Escape, a press elsewhere or the
+    // edit's losing the focus (without taking it). The edit does not own it; it should be a
+    // window of its own (WS_POPUP) that shows without taking the focus from the edit. None by
+    // default: the button only runs OnButtonClick.
+    ui::Control* Popup() const { return popup_; }
+    void SetPopup(ui::Control* popup);
+    bool PopupVisible() const { return popupVisible_; }
+    PopupAlign PopupAlignment = PopupAlign::Right;
+    // Shows the popup with the text as its value, under (or above) the edit, and keeps the focus
+    // in the edit; `readOnly`: no typing into the edit while it shows. Nothing when the edit is
+    // read-only, no popup is attached or it shows already.
+    virtual void ShowPopup(bool readOnly);
+    // Hides a showing popup; with `takeValue` its value becomes the text (when AcceptPopupValue
+    // agrees and the edit is not read-only).
+    void ClosePopup(bool takeValue) { EndPopup(takeValue, true); }
+
     void MakeWindow(HWND parent, const ui::DesignedValues& design) override;
     void ApplyDesign(const ui::DesignedValues& design) override;
 
@@ -82,8 +108,23 @@ protected:
     // Set while a dialog of the edit runs: the focus coming back from it is no entering of the
     // edit, and the text stays unselected (a choice may be added to it).
     bool returningFromDialog_ = false;
-    // A press of the button: OnButtonClick.
+    // A press of the button: OnButtonClick, then the popup closes (taking its value) if it
+    // shows, or shows.
     virtual void ButtonClicked();
+    // The popup's part: show it at a point of the screen without activating it, hide it, agree
+    // to a value, put a value into the text (when it differs: the edit is marked modified and
+    // OnChange fires), hand the popup its value and read it back (here the popup's window text),
+    // and hear of the text's changing while it shows (nothing here; OnChange waits).
+    virtual void ShowPopupAt(POINT place);
+    virtual void HidePopup();
+    virtual bool AcceptPopupValue(const std::string& value) {
+        (void)value;
+        return true;
+    }
+    virtual void ApplyPopupValue(const std::string& value);
+    virtual void SetPopupValue(const std::string& value);
+    virtual std::string GetPopupValue();
+    virtual void PopupChanged() {}
     // The picture of gkDefault, and how many glyphs it holds; none here.
     virtual HBITMAP GetDefaultBitmap() { return nullptr; }
     int DefaultGlyphCount = 1;
@@ -91,12 +132,22 @@ protected:
     DWORD EditStyle(const ui::DesignedValues& design) const override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Resize() override;
+    void MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, int y) override;
+    void CommandNotify(WORD code) override;
+    void Notification(ui::Component* component) override;
 
 private:
     class Container;
+    class PressWatch;
 
     bool KeyDown(WPARAM key);
+    bool PopupKey(WPARAM key) const;
+    bool PaintDisabledText();
     void GotFocus();
+    void MakeCaret();
+    void EndPopup(bool takeValue, bool refocus);
+    void AfterPopup(bool refocus);
+    bool OwnOrPopupWindow(HWND window) const;
     void ApplyReadOnly();
     void PlaceButton();
     void SetEditRect();
@@ -115,6 +166,10 @@ private:
     TGlyphKind glyphKind_ = TGlyphKind::gkCustom;
     bool directInput_ = true;
     bool readOnly_ = false;
+    ui::Control* popup_ = nullptr;
+    bool popupVisible_ = false;
+    bool applyingValue_ = false;
+    std::unique_ptr<PressWatch> pressWatch_;  // while the popup shows
 };
 
 // The directory dialog's events: the folder (in and out) and whether to go on (in and out).

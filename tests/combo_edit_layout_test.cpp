@@ -1,5 +1,5 @@
 // Where the directory edit's button goes, the room its text keeps, its smallest height, the
-// button widths of the glyph kinds and the dots of the ellipsis glyph.
+// button widths of the glyph kinds, the dots of the ellipsis glyph and where a popup shows.
 #include "components/combo_edit_layout.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,31 @@ TEST(EllipsisGlyphFor, SpreadsThreeDotsOverTheButton) {
         EXPECT_EQ(glyph.DotLeft[1], c.x1) << c.buttonWidth;
         EXPECT_EQ(glyph.DotLeft[2], c.x2) << c.buttonWidth;
     }
+}
+
+TEST(PopupPlace, BelowOrAboveLinedUpAndOnTheScreen) {
+    // A 1024 x 768 screen; the edit 233 x 21.
+    const struct {
+        const char* what;
+        Rect edit;
+        int width, height;
+        PopupAlign align;
+        Point place;
+    } cases[] = {
+        {"right-aligned below", {100, 200, 333, 221}, 120, 80, PopupAlign::Right, {213, 221}},
+        {"left-aligned below", {100, 200, 333, 221}, 120, 80, PopupAlign::Left, {100, 221}},
+        {"ending on the screen's last row", {100, 667, 333, 688}, 120, 80, PopupAlign::Right, {213, 688}},
+        {"one row past the bottom: above", {100, 668, 333, 689}, 120, 80, PopupAlign::Right, {213, 588}},
+        {"a popup wider than the edit, right-aligned", {300, 200, 533, 221}, 300, 80, PopupAlign::Right, {233, 221}},
+        {"right-aligned would start left of the screen", {20, 200, 253, 221}, 300, 80, PopupAlign::Right, {20, 221}},
+        {"ending on the last column, left-aligned", {904, 200, 1024, 221}, 120, 80, PopupAlign::Left, {904, 221}},
+        {"left-aligned past the right edge", {905, 200, 1024, 221}, 120, 80, PopupAlign::Left, {904, 221}},
+        {"an edit partly off the screen on the right", {950, 200, 1183, 221}, 120, 80, PopupAlign::Right, {904, 221}},
+        {"an edit partly off the screen on the left", {-200, 200, 33, 221}, 120, 80, PopupAlign::Left, {0, 221}},
+        {"right-aligned from an edit off the left edge", {-300, 200, -67, 221}, 120, 80, PopupAlign::Right, {0, 221}},
+        {"wider than the screen", {100, 200, 333, 221}, 1100, 80, PopupAlign::Left, {0, 221}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PopupPlace(c.edit, c.width, c.height, 1024, 768, c.align), c.place) << c.what;
 }
 
 }  // namespace
