@@ -13,9 +13,9 @@ bool gCrashAtExit = false;
 struct CrashesAtExit {
     ~CrashesAtExit() {
         if (!gCrashAtExit) return;
-        // The pointer itself is volatile: the compiler cannot see that it is null, so the write
-        // stays a real access violation at every optimisation level.
-        int* volatile nowhere = nullptr;
+        // Pointer and pointee volatile: the compiler can neither see that the pointer is null nor
+        // drop the write, so it stays a real access violation at every optimisation level.
+        volatile int* volatile nowhere = nullptr;
         *nowhere = 1;
     }
 } gCrashesAtExit;
