@@ -4,8 +4,8 @@
 // the member count of a group that shows the member hosts.
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
+#include "base/at_scope_end.h"
 #include "base/markup_text.h"
 #include "base/stream.h"
 #include "client/hint_window.h"
@@ -27,19 +27,6 @@ namespace {
 // The pen of the header rows' line (a Windows colour value: red 0x7F, green 0x9D, blue 0xB9).
 const ui::Color kHeaderLineColor = 0xB99D7F;
 const int kIconNoHosts = 8, kIconBanned = 10, kIconBadLogin = 14, kIconNotTicked = 1;
-
-// Runs its action when the scope ends, also when it ends by an exception.
-template <class Action>
-class AtScopeEnd {
-public:
-    explicit AtScopeEnd(Action action) : action_(std::move(action)) {}
-    ~AtScopeEnd() { action_(); }
-    AtScopeEnd(const AtScopeEnd&) = delete;
-    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
-
-private:
-    Action action_;
-};
 
 }  // namespace
 

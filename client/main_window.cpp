@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/at_scope_end.h"
 #include "base/markup_text.h"
 #include "base/stream.h"
 #include "client/about_form.h"
@@ -88,13 +89,10 @@ TPellar::TPellar()
     ui::Application::Get().SetMainForm(this);
     // A start that fails (its steps run inside Build) lets go of the engine before the members
     // go, as the destructor would.
-    struct StartGuard {
-        TPellar& window;
-        bool built = false;
-        ~StartGuard() {
-            if (!built) window.Detach();
-        }
-    } guard{*this};
+    bool built = false;
+    AtScopeEnd guard([&] {
+        if (!built) Detach();
+    });
     SetUpComponents();
     // clang-format off
     Build({
@@ -153,7 +151,7 @@ TPellar::TPellar()
          {.OnResize = ui::Bind(this, &TPellar::ConsoleResize)}},
     });
     // clang-format on
-    guard.built = true;
+    built = true;
 }
 
 TPellar::~TPellar() { Detach(); }

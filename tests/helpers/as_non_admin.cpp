@@ -9,21 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "../own_arguments.h"
 #include "ui/unique_handle.h"
 
 namespace {
 
 const int kNotStarted = 100;
-
-// The command line after this program's own name, as it was given.
-std::string ArgumentsGiven() {
-    const char* line = GetCommandLineA();
-    bool quoted = false;
-    for (; *line && (quoted || (*line != ' ' && *line != '\t')); ++line)
-        if (*line == '"') quoted = !quoted;
-    while (*line == ' ' || *line == '\t') ++line;
-    return line;
-}
 
 ui::UniqueKernelObject TokenWithoutAdministrators() {
     ui::UniqueKernelObject own, restricted;
@@ -42,7 +33,7 @@ ui::UniqueKernelObject TokenWithoutAdministrators() {
 }  // namespace
 
 int main() {
-    std::string command = ArgumentsGiven();
+    std::string command = test_support::ArgumentsAfterOwnName();
     if (command.empty()) {
         fprintf(stderr, "usage: as_non_admin <program> [arguments]\n");
         return 2;

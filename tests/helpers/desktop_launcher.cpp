@@ -9,24 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// Our own command line without our own name, by the rule the C runtime splits off argv[0]:
-// a quoted name ends at the next quote, a bare one at the first blank.
-std::string ArgumentsAfterOwnName(const char* line) {
-    const char* p = line;
-    if (*p == '"') {
-        ++p;
-        while (*p && *p != '"') ++p;
-        if (*p) ++p;
-    } else {
-        while (*p && *p != ' ' && *p != '\t') ++p;
-    }
-    while (*p == ' ' || *p == '\t') ++p;
-    return p;
-}
-
-}  // namespace
+#include "../own_arguments.h"
 
 int main() {
     char file[MAX_PATH];
@@ -35,7 +18,7 @@ int main() {
         fprintf(stderr, "desktop_launcher: PELLAR_EXIT_STATUS names no file\n");
         return 2;
     }
-    std::string command = ArgumentsAfterOwnName(GetCommandLineA());
+    std::string command = test_support::ArgumentsAfterOwnName();
     if (command.empty()) {
         fprintf(stderr, "desktop_launcher: no program given\n");
         return 2;
