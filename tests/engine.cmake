@@ -58,7 +58,7 @@ pellar_add_test(engine_log_test
     SOURCES engine_log_test.cpp
     LIBS pellar_engine)
 
-add_executable(recorder helpers/recorder.cpp)
+add_executable(recorder WIN32 helpers/recorder.cpp)
 
 pellar_add_test(tasks_test
     SOURCES tasks_test.cpp
