@@ -210,13 +210,29 @@ void TBrowseFolderDlg::AddHelpButton() {
 
 LRESULT CALLBACK TBrowseFolderDlg::DialogWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = static_cast<TBrowseFolderDlg*>(GetPropA(window, kThisProp));
+    if (!self || !self->defaultProc_) {
+        // Without the property the procedure we replaced cannot be found. The class's procedure is
+        // the one the window started with (for the browser's dialog class the system's dialog
+        // procedure, which runs the shell's handler), so the browser still works; DefWindowProc
+        // would skip the shell's handling of OK, Cancel and the tree.
+        if (auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrA(window, GCLP_WNDPROC)))
+            return CallWindowProcA(classProc, window, msg, wParam, lParam);
+        return DefWindowProcA(window, msg, wParam, lParam);
+    }
     WNDPROC own = self->defaultProc_;
-    if (msg == WM_COMMAND && LOWORD(wParam) == kHelpButtonId && HIWORD(wParam) == BN_CLICKED &&
-        reinterpret_cast<HWND>(lParam) == self->helpButton_ && self->helpButton_) {
-        if (self->OnHelp) self->OnHelp(*self);
+    try {
+        if (msg == WM_COMMAND && LOWORD(wParam) == kHelpButtonId && HIWORD(wParam) == BN_CLICKED &&
+            reinterpret_cast<HWND>(lParam) == self->helpButton_ && self->helpButton_) {
+            if (self->OnHelp) self->OnHelp(*self);
+            return 0;
+        }
+        if (msg == WM_COMMAND && LOWORD(wParam) == IDOK && self->EditBox && self->TypedPathTaken()) return 0;
+    } catch (...) {
+        // The shell's code is below us: the error is reported, and the command counts as handled,
+        // so the browser stays as it was (a typed name that raised is not taken).
+        ui::Application::Get().HandleException();
         return 0;
     }
-    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK && self->EditBox && self->TypedPathTaken()) return 0;
     if (msg == WM_NCDESTROY) {
         // The window's own procedure comes back before the last message reaches it.
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));

@@ -1,7 +1,7 @@
 // The shell's folder browser on real windows under Wine: where it opens and shows itself, OK only
 // for folders that exist, the tree's root for a start folder that does not exist, the Help
-// button, OK and Cancel, a folder typed under the tree and created on request; and the path
-// routines on a real folder with a long name.
+// button, OK and Cancel, a folder typed under the tree and created on request, handlers that raise
+// and a window that lost its property; and the path routines on a real folder with a long name.
 #include "components/folder_browser.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct Seen {
     HWND help = nullptr;
     std::string helpText;
     RECT helpRect{}, firstButtonRect{};
+    bool formEnabled = true, otherEnabled = true;
+    bool stayed = false;
     bool left = false;
 };
 
@@ -65,6 +68,33 @@ std::string DesktopFolder() {
     CoTaskMemFree(root);
     return path;
 }
+
+// Errors that reach the program's error handling (a message box) are noted instead, for a scope.
+// They are reported on the test thread, inside the browser's loop; the driver counts them.
+class ReportedErrors {
+public:
+    ReportedErrors() {
+        ui::Application::Get().OnException = [this](const std::exception& e) {
+            Texts.push_back(e.what());
+            ++count_;
+        };
+    }
+    ~ReportedErrors() { ui::Application::Get().OnException = nullptr; }
+    ReportedErrors(const ReportedErrors&) = delete;
+    ReportedErrors& operator=(const ReportedErrors&) = delete;
+
+    // Waits (from the driver's thread) until `count` errors were reported.
+    bool WaitFor(int count) const {
+        for (int i = 0; i < dialog_driver::kPatienceSteps && count_ < count; ++i) Sleep(10);
+        return count_ >= count;
+    }
+
+    // Read on the test thread once the browser has ended.
+    std::vector<std::string> Texts;
+
+private:
+    std::atomic<int> count_{0};
+};
 
 // Every request to select a folder that a dialog box of this thread gets, sent or posted, by the
 // path it names; while the object lives.
@@ -122,6 +152,8 @@ protected:
         // The shell's browser needs COM on the thread, as the program has it.
         CoInitialize(nullptr);
         form_ = new TestForm("folder browser test", 300, 200);
+        // Another window of the thread, not the browser's owner, which the system would disable.
+        other_ = new TestForm("another window of the test", 200, 100);
         // A name longer than 8.3, with blanks, as under Program Files; on the system drive, where the
         // shell's tree reaches it from My Computer (not through the user's own folder).
         folder_ = SystemDrive() + "\\Pellar Browser Test Folder";
@@ -136,6 +168,7 @@ protected:
         RemoveDirectoryA((folder_ + "\\Typed New").c_str());
         RemoveDirectoryA(inner_.c_str());
         RemoveDirectoryA(folder_.c_str());
+        delete other_;
         delete form_;
         CoUninitialize();
     }
@@ -155,6 +188,7 @@ protected:
 
     Seen seen;
     static inline TestForm* form_ = nullptr;
+    static inline TestForm* other_ = nullptr;
     static inline std::string folder_, inner_, file_;
 };
 
@@ -168,6 +202,8 @@ TEST_F(FolderBrowserTest, OpensCentredOnTheFolderAndGivesItBackWithoutTheFinalBa
     dialog.OnSelChanged = [&](TBrowseFolderDlg& d) { selected = d.SelectedName(); };
     const bool chosen = Run(dialog, [&](HWND browser) {
         GetWindowRect(browser, &seen.rect);
+        seen.formEnabled = IsWindowEnabled(form_->Handle()) != FALSE;
+        seen.otherEnabled = IsWindowEnabled(other_->Handle()) != FALSE;
         seen.okEnabled = dialog_driver::WaitTreeSelection(browser, "Inner Folder Name") && OkBecomes(browser, true);
         Press(browser, IDOK);
     });
@@ -181,18 +217,33 @@ TEST_F(FolderBrowserTest, OpensCentredOnTheFolderAndGivesItBackWithoutTheFinalBa
     const int width = seen.rect.right - seen.rect.left, height = seen.rect.bottom - seen.rect.top;
     EXPECT_EQ(seen.rect.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     EXPECT_EQ(seen.rect.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    // The form was disabled while the browser ran, and is enabled again.
+    // Every other window of the thread was disabled while the browser showed: the form, its owner
+    // (which the system's modal loop disables too), and the other window, which only the browser's
+    // own disabling reaches. Both are enabled again.
+    EXPECT_FALSE(seen.formEnabled);
+    EXPECT_FALSE(seen.otherEnabled);
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(other_->Handle()));
 }
 
+// The folder stays as it was given, final backslash and all, though the selection has moved
+// elsewhere: neither the selection nor the folder the tree opened on becomes it.
 TEST_F(FolderBrowserTest, CancelKeepsTheFolder) {
     TBrowseFolderDlg dialog;
-    dialog.FolderName = inner_;
+    dialog.FolderName = inner_ + "\\";
+    std::string selected;
+    dialog.OnSelChanged = [&](TBrowseFolderDlg& d) { selected = d.SelectedName(); };
+    bool moved = false;
     EXPECT_FALSE(Run(dialog, [&](HWND browser) {
-        dialog_driver::WaitTreeSelection(browser, "Inner Folder Name");
+        // Posted, so it comes after the browser's own second request for the start folder.
+        moved = dialog_driver::WaitTreeSelection(browser, "Inner Folder Name") &&
+                PostMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder_.c_str())) &&
+                dialog_driver::WaitTreeSelection(browser, "Pellar Browser Test Folder") && OkBecomes(browser, true);
         Press(browser, IDCANCEL);
     }));
-    EXPECT_EQ(dialog.FolderName, inner_);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(selected, folder_);
+    EXPECT_EQ(dialog.FolderName, inner_ + "\\");
 }
 
 // A start folder that does not exist (or names a file) is never asked for: the tree opens at its
@@ -300,6 +351,87 @@ TEST_F(FolderBrowserTest, AHelpContextWithAHandlerAddsAHelpButtonBesideTheOthers
         EXPECT_EQ(seen.helpRect.right - seen.helpRect.left, seen.firstButtonRect.right - seen.firstButtonRect.left);
         EXPECT_EQ(helpAsked, 42);
     }
+}
+
+// A handler that raises (the Help button's, or the one asked about a typed folder that does not
+// exist) is reported through the program's error handling, never through the shell's code below
+// it; the browser stays, takes the same action again, and still ends with OK or Cancel.
+TEST_F(FolderBrowserTest, AHandlerThatRaisesIsReportedAndTheBrowserGoesOn) {
+    const std::string missing = folder_ + "\\No Such Folder";
+    const struct {
+        const char* what;
+        bool help, ok;
+    } cases[] = {
+        {"help, then OK", true, true},
+        {"help, then Cancel", true, false},
+        {"typed name, then OK", false, true},
+        {"typed name, then Cancel", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBrowseFolderDlg dialog;
+        dialog.FolderName = folder_;
+        if (c.help) {
+            dialog.HelpContext = 42;
+            dialog.OnHelp = [](TBrowseFolderDlg&) { throw std::runtime_error("no help"); };
+        } else {
+            dialog.EditBox = true;
+            dialog.OnNameUnknown = [](TBrowseFolderDlg&, const std::string&) -> bool {
+                throw std::runtime_error("no such name");
+            };
+        }
+        ReportedErrors errors;
+        seen = {};
+        const bool chosen = Run(dialog, [&](HWND browser) {
+            HWND edit = FindWindowExA(browser, nullptr, "Edit", nullptr);
+            if (!c.help && edit) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.c_str()));
+            for (int time = 1; time <= 2; ++time) {
+                if (c.help)
+                    PostMessageA(GetDlgItem(browser, 0xFFFF), BM_CLICK, 0, 0);
+                else
+                    Press(browser, IDOK);
+                if (!errors.WaitFor(time)) return;
+            }
+            seen.stayed = IsWindowVisible(browser) != FALSE;
+            if (!c.ok) {
+                Press(browser, IDCANCEL);
+            } else if (c.help) {
+                if (dialog_driver::WaitTreeSelection(browser, "Pellar Browser Test Folder") && OkBecomes(browser, true))
+                    Press(browser, IDOK);
+            } else {
+                // The box still takes a folder that exists.
+                SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(inner_.c_str()));
+                Press(browser, IDOK);
+            }
+        });
+        const std::string reported = c.help ? "no help" : "no such name";
+        EXPECT_EQ(errors.Texts, (std::vector<std::string>{reported, reported}));
+        EXPECT_TRUE(seen.stayed);
+        EXPECT_EQ(chosen, c.ok);
+        EXPECT_EQ(dialog.FolderName, !c.ok ? folder_ : c.help ? folder_ : inner_);
+    }
+}
+
+// A message that reaches the browser's window after its property is gone (the note that leads to
+// the browser object and the procedure it replaced) goes on to the window's own procedure: the
+// browser still selects on request and ends with OK and the choice.
+TEST_F(FolderBrowserTest, TheBrowserWorksOnWithoutItsProperty) {
+    TBrowseFolderDlg dialog;
+    dialog.FolderName = folder_;
+    bool removed = false;
+    dialog.OnInitialized = [&](TBrowseFolderDlg& d) {
+        removed = RemovePropA(d.Handle(), "PellarFolderBrowser") != nullptr;
+    };
+    const bool chosen = Run(dialog, [&](HWND browser) {
+        // Posted, so it comes after the browser's own second request for the start folder.
+        PostMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(inner_.c_str()));
+        seen.okEnabled = dialog_driver::WaitTreeSelection(browser, "Inner Folder Name") && OkBecomes(browser, true);
+        Press(browser, IDOK);
+    });
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(seen.okEnabled);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog.FolderName, inner_);
 }
 
 TEST_F(FolderBrowserTest, ThePlainChooserCreatesATypedFolderWhenAllowed) {
