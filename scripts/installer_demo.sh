@@ -3,12 +3,16 @@
 # (build/installer-demo/wineprefix), starts the stand-in update server on 127.0.0.1:8245 with a demo
 # account, and walks the wizard as a user would: Introduction, Installer Setup, Changes, Copy Files.
 # Each page is screenshot into build/installer-demo/ (installer_1_intro.png ... installer_4_finish.png).
-# Finish starts the installed client, which finds the demo account already stored (client.png once
-# the build has the main window), and opens the readme (readme.png); then the installed client runs
-# as the NT service and updates the account's hosts at the stand-in server (the server prints each
-# request it answers, "log:" lines show the service's log). Then everything the demonstration
-# started is ended: the service (stopped and deleted), the server, the prefix's wineserver and Xvfb. Nothing but 127.0.0.1 is contacted: the
-# keep-alive option stays off.
+# Finish starts the installed client, which finds the demo account already stored and updates its
+# hosts (client.png once the build has the main window), and opens the readme (readme.png). The
+# client is then ended, with its own message WM_TERMINATEGUI and a wait for its process's end
+# (closing its window would only hide it in the tray), the address that the server echoes changes
+# to 192.0.2.20, and the installed client runs as the NT service: it finds the new address with a
+# check of its own (its own user agent) and updates the hosts. Both requests are shown once the
+# service has logged the update's reply, then the service's log ("log:" lines); the server prints
+# each request it answers too, with its agent. Then everything the demonstration started is ended:
+# the service (stopped and deleted), the server, the prefix's wineserver and Xvfb. Nothing but
+# 127.0.0.1 is contacted: the keep-alive option stays off.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELLAR_BUILD:-$root/build}
@@ -19,15 +23,16 @@ say() { printf 'installer demo: %s\n' "$*"; }
 "$root/scripts/setup.sh" || exit 1
 cmake -S "$root" -B "$build/win" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build "$build/win" -j "$(nproc)" --target PellarSetup window_driver service_tool || exit 1
+cmake --build "$build/win" -j "$(nproc)" --target PellarSetup window_driver service_tool process_probe || exit 1
 setup="$build/win/installer/PellarSetup.exe"
 [ -f "$setup" ] || { echo "installer demo: PellarSetup.exe was not built" >&2; exit 1; }
 
-# A folder of the demonstration's own: its prefix, its screen, the driver and the pictures.
+# A folder of the demonstration's own: its prefix, its screen, its helpers and the pictures.
 if [ -f "$demo/xvfb.display" ]; then (source "$root/scripts/wine-env.sh" "$demo" && pellar_wine_down); fi
 rm -rf "$demo"
 mkdir -p "$demo/tests"
-cp "$build/win/tests/window_driver.exe" "$build/win/tests/service_tool.exe" "$demo/tests/"
+cp "$build/win/tests/window_driver.exe" "$build/win/tests/service_tool.exe" \
+    "$build/win/tools/bench/process_probe.exe" "$demo/tests/"
 source "$root/scripts/wine-env.sh" "$demo"
 
 source "$root/scripts/demo_server.sh"
@@ -144,7 +149,12 @@ if driver.exists(client):
     say("the client's window is open; waiting for its updates at the stand-in server")
     driver.wait_until(lambda: any("pellarupdate.php" in json.dumps(r) for r in requests()), "an update request", 120)
     shot("client.png", client)
-    driver.close(client)
+    # Closing the window would only hide it in the tray, where the program checks and updates on;
+    # the service that follows is to do that alone. The probe sends the program's own message to
+    # end (WM_TERMINATEGUI) and waits until its process has ended.
+    subprocess.run(["wine", os.path.join(demo, "tests", "process_probe.exe"), "--desktop", "installerdemo",
+                    "terminate-gui"], env=desktop.env, stdin=subprocess.DEVNULL, check=True)
+    say("the client has ended")
 else:
     say("the client started from Finish and ended (this build has no main window yet)")
 EOF
@@ -152,17 +162,57 @@ result=$?
 [ "$result" = 0 ] || { say "a step failed ($result)"; exit "$result"; }
 
 # The installed client at work: as the NT service that its options would install, updating the
-# demo account's hosts at the stand-in server.
+# demo account's hosts at the stand-in server. The address that the server echoes changes first,
+# so that the service finds a new one (the client has updated the hosts to the old one).
 program='"C:\Program Files\Orvane\Pellar20.exe"'
 service_log="$WINEPREFIX/drive_c/Program Files/Orvane/Service.log"
+say "the address that the server sees changes to 192.0.2.20"
+python3 "$root/tools/update_server.py" control --url "http://127.0.0.1:8245/control" echo=192.0.2.20 \
+    >/dev/null || exit 1
 wine "$demo/tests/service_tool.exe" install "$program -service" || exit 1
 service_installed=1
 wine "$demo/tests/service_tool.exe" start || { echo "installer demo: the service did not start" >&2; exit 1; }
 say "the installed Pellar20.exe runs as the service OrvanePellarService"
-for _ in $(seq 1 600); do
-    grep -q pellarupdate.php "$demo/requests.jsonl" 2>/dev/null && break
-    sleep 0.2  # until the first update reaches the server
-done
-grep -q pellarupdate.php "$demo/requests.jsonl" || { echo "installer demo: no update reached the server" >&2; exit 1; }
+
+# The service's own address check (no other program asks with its agent) and the update request
+# after it, once the service has logged the update's reply.
+python3 - "$root/tools" "$demo/requests.jsonl" "$service_log" <<'EOF' || exit 1
+import sys, time
+sys.path.insert(0, sys.argv[1])
+from update_server import describe, read_records
+
+record, service_log = sys.argv[2:4]
+
+
+def service_requests():
+    requests = read_records(record)
+    for i, echo in enumerate(requests):
+        if echo["path"] == "/ip.php" and echo["headers"].get("User-Agent") == "Pellar Service v2.1.3":
+            update = next((r for r in requests[i + 1:] if r["path"] == "/pellarupdate.php"), None)
+            return (echo, update) if update else None
+    return None
+
+
+def log_text():
+    try:
+        with open(service_log, encoding="latin-1") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def logged(update):
+    names = [line.split(":")[0] for line in (update["reply"] or "").split()]
+    return all(name + ": " in log_text() for name in names)
+
+
+deadline = time.monotonic() + 120
+while not ((found := service_requests()) and logged(found[1])):
+    if time.monotonic() >= deadline:
+        sys.exit("installer demo: no address check and update by the service reached the server")
+    time.sleep(0.2)  # between two looks
+for entry in found:
+    print("installer demo: the service's request " + describe(entry).removeprefix("server: "), flush=True)
+EOF
 sed -E 's/<img[^>]*> //g; s/<[^>]*>//g; s/\r$//; s/^/log:    /' "$service_log"
 say "done"
