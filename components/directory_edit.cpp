@@ -182,6 +182,8 @@ TCustomComboEdit::TCustomComboEdit() = default;
 
 TCustomComboEdit::~TCustomComboEdit() {
     if (button_) button_->OnClick = nullptr;
+    // A popup outlives the edit that showed it: it must not stay on the screen.
+    if (popup_ && popupVisible_) TCustomComboEdit::HidePopup();
 }
 
 DWORD TCustomComboEdit::EditStyle(const ui::DesignedValues& design) const {
@@ -347,7 +349,10 @@ void TCustomComboEdit::PlaceButton() {
 
 void TCustomComboEdit::SetEditRect() {
     if (!container_) return;
-    const int containerWidth = IsWindowVisible(container_->Handle()) ? container_->Width() : 0;
+    // The button's own visibility: on a form not shown yet every window counts as invisible, and
+    // the text would keep room that the button takes once the form shows.
+    const bool shown = GetWindowLongA(container_->Handle(), GWL_STYLE) & WS_VISIBLE;
+    const int containerWidth = shown ? container_->Width() : 0;
     const Rect r = EditFormatRect(ClientWidth(), ClientHeight(), containerWidth);
     RECT format{r.Left, r.Top, r.Right, r.Bottom};
     SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
@@ -375,6 +380,9 @@ void TCustomComboEdit::MakeCaret() {
 
 void TCustomComboEdit::SetPopup(ui::Control* popup) {
     if (popup == popup_) return;
+    // One that shows is closed first, without its value: left showing it would keep its watch on
+    // the mouse, the edit's Enter and Escape and OnChange, with nothing to close it any more.
+    ClosePopup(false);
     if (popup_) popup_->RemoveFreeNotification(this);
     popup_ = popup;
     if (popup) popup->FreeNotification(this);
@@ -384,10 +392,10 @@ void TCustomComboEdit::Notification(ui::Component* component) {
     if (component != popup_) return;
     popup_ = nullptr;
     if (!popupVisible_) return;
-    // Gone while it showed: the edit is itself again.
+    // Gone while it showed: the edit is itself again, its caret too.
     popupVisible_ = false;
     pressWatch_.reset();
-    ApplyReadOnly();
+    AfterPopup(false);
 }
 
 bool TCustomComboEdit::OwnOrPopupWindow(HWND window) const {

@@ -132,42 +132,58 @@ protected:
 };
 
 TEST_F(DirectoryEditTest, TheButtonSitsInsideTheRightEdgeAndTheTextStopsBeforeIt) {
-    TDirectoryEdit edit;
-    edit.SetButtonWidth(20);
-    host.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21, .Text = "C:\\Program Files\\Orvane"}}});
-    const RECT container = BoundsIn(edit.Handle(), Container(edit));
-    EXPECT_EQ(container.left, edit.Width() - 20 - 4);
-    EXPECT_EQ(container.top, 0);
-    EXPECT_EQ(container.right - container.left, 20);
-    EXPECT_EQ(container.bottom - container.top, edit.Height() - 4);
-    EXPECT_EQ(container.right, edit.ClientWidth());
-    EXPECT_EQ(edit.Button()->Width(), 20);
-    // The text stops before the button (the edit keeps its own margin inside that room).
-    RECT text{};
-    SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    EXPECT_LE(text.right, container.left);
-    const LONG withButton = text.right;
+    const struct {
+        const char* what;
+        bool shownFirst;  // the form shows before the edit is made on it
+    } cases[] = {
+        {"on a form that shows", true},
+        // As the installer's pages are made while the wizard is still hidden.
+        {"on a form that shows afterwards", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::Form later(nullptr, {.ClassName = "TTestLater", .Caption = "Later", .Left = 40, .Top = 400,
+                                 .Width = 300, .Height = 100});
+        ui::Form& form = c.shownFirst ? host : later;
+        TDirectoryEdit edit;
+        edit.SetButtonWidth(20);
+        form.Build({{&edit, nullptr, {.Left = 8, .Top = 24, .Width = 233, .Height = 21, .Text = "C:\\Program Files\\Orvane"}}});
+        form.Show();
+        const RECT container = BoundsIn(edit.Handle(), Container(edit));
+        EXPECT_EQ(container.left, edit.Width() - 20 - 4);
+        EXPECT_EQ(container.top, 0);
+        EXPECT_EQ(container.right - container.left, 20);
+        EXPECT_EQ(container.bottom - container.top, edit.Height() - 4);
+        EXPECT_EQ(container.right, edit.ClientWidth());
+        EXPECT_EQ(edit.Button()->Width(), 20);
+        // The text stops before the button (the edit keeps its own margin inside that room).
+        RECT text{};
+        SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        EXPECT_LE(text.right, container.left);
+        const LONG withButton = text.right;
 
-    // A width the edit cannot hold is refused; 1 or less hides the button, and the text takes the room.
-    edit.SetButtonWidth(edit.ClientWidth());
-    EXPECT_EQ(edit.ButtonWidth(), 20);
-    edit.SetButtonWidth(1);
-    EXPECT_FALSE(IsWindowVisible(Container(edit)));
-    SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    EXPECT_EQ(text.right, withButton + 20);
-    edit.SetButtonWidth(20);
-    EXPECT_TRUE(IsWindowVisible(Container(edit)));
+        // A width the edit cannot hold is refused; 1 or less hides the button, and the text takes the room.
+        edit.SetButtonWidth(edit.ClientWidth());
+        EXPECT_EQ(edit.ButtonWidth(), 20);
+        edit.SetButtonWidth(1);
+        EXPECT_FALSE(IsWindowVisible(Container(edit)));
+        SendMessageA(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        EXPECT_EQ(text.right, withButton + 20);
+        edit.SetButtonWidth(20);
+        EXPECT_TRUE(IsWindowVisible(Container(edit)));
 
-    // Never lower than a line of its text.
-    edit.SetHeight(6);
-    EXPECT_EQ(edit.Height(), MinimumEditHeight(CharHeight(GetStockObject(SYSTEM_FONT)),
-                                               CharHeight(reinterpret_cast<HGDIOBJ>(SendMessageA(edit.Handle(), WM_GETFONT, 0, 0))),
-                                               GetSystemMetrics(SM_CYBORDER)));
-    // Enabled with the edit.
-    edit.SetEnabled(false);
-    EXPECT_FALSE(IsWindowEnabled(edit.Button()->Handle()));
-    edit.SetEnabled(true);
-    EXPECT_TRUE(IsWindowEnabled(edit.Button()->Handle()));
+        // Never lower than a line of its text.
+        edit.SetHeight(6);
+        EXPECT_EQ(edit.Height(), MinimumEditHeight(CharHeight(GetStockObject(SYSTEM_FONT)),
+                                                   CharHeight(reinterpret_cast<HGDIOBJ>(SendMessageA(edit.Handle(), WM_GETFONT, 0, 0))),
+                                                   GetSystemMetrics(SM_CYBORDER)));
+        // Enabled with the edit.
+        edit.SetEnabled(false);
+        EXPECT_FALSE(IsWindowEnabled(edit.Button()->Handle()));
+        edit.SetEnabled(true);
+        EXPECT_TRUE(IsWindowEnabled(edit.Button()->Handle()));
+        later.Hide();
+    }
 }
 
 TEST_F(DirectoryEditTest, ADisabledEditShowsItsTextGreyUnlessItsBackgroundIsThatGrey) {
@@ -534,6 +550,12 @@ protected:
         GetWindowRect(popup->Handle(), &r);
         return r;
     }
+    // The caret blinks in the edit (the test reads a pixel of it against the white ground).
+    bool CaretShows() {
+        POINT caret{};
+        GetCaretPos(&caret);
+        return test_support::PixelOf(edit.Handle(), caret.x, caret.y + 4) != RGB(255, 255, 255);
+    }
 
     ComboEdit edit;
     ui::Edit other;
@@ -776,11 +798,7 @@ TEST_F(ComboEditTest, AReadOnlyShowingKeepsTypingOutAndHidesTheCaretUntilItClose
     Build();
     edit.SetText("");
     edit.SetFocus();
-    POINT caret{};
-    auto caretShows = [&] {
-        GetCaretPos(&caret);
-        return test_support::PixelOf(edit.Handle(), caret.x, caret.y + 4) != RGB(255, 255, 255);
-    };
+    auto caretShows = [&] { return CaretShows(); };
     EXPECT_TRUE(PumpUntil(caretShows));
 
     edit.ShowPopup(true);
@@ -820,14 +838,68 @@ TEST_F(ComboEditTest, ClosingEndsThePopupEvenWhenItsValueCannotBeRead) {
     EXPECT_FALSE(GetWindowLongA(edit.Handle(), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(edit.Text(), "C:\\Apps");
     edit.FailReading = false;
-    // A popup that goes while it shows leaves the edit as it was.
+    // A popup that goes while it shows leaves the edit as it was, its caret too.
+    edit.SetFocus();
     edit.ShowPopup(true);
+    EXPECT_FALSE(CaretShows());
     popup.reset();
     EXPECT_EQ(edit.Popup(), nullptr);
     EXPECT_FALSE(edit.PopupVisible());
     EXPECT_FALSE(GetWindowLongA(edit.Handle(), GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(PumpUntil([&] { return CaretShows(); }));
     edit.ClickButton();
     EXPECT_EQ(buttonClicks, 1);
+}
+
+TEST_F(ComboEditTest, AShowingPopupClosesWhenItIsReplacedOrItsEditGoes) {
+    Build();
+    ListPopup second(host.Handle());
+    const struct {
+        const char* what;
+        ui::Control* replacement;
+    } cases[] = {
+        {"another popup", &second},
+        {"none", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit.SetPopup(popup.get());
+        edit.SetText("C:\\Apps");
+        OpenWithButton();
+        popup->SetText("D:\\Data");
+        changes = defaults = 0;
+        edit.SetPopup(c.replacement);
+        // Closed without its value.
+        EXPECT_FALSE(edit.PopupVisible());
+        EXPECT_FALSE(IsWindowVisible(popup->Handle()));
+        EXPECT_EQ(edit.Text(), "C:\\Apps");
+        // The edit's keys and its change event are its own again.
+        Keys(edit, [] {
+            PressKey(VK_END);
+            TypeText("x");
+        });
+        EXPECT_EQ(changes, 1);
+        Keys(edit, [] { PressKey(VK_RETURN); });
+        EXPECT_TRUE(PumpUntil([&] { return defaults == 1; }));
+        // The button shows what is attached now.
+        test_support::ClickAt(Middle(edit.Button()->Handle()));
+        Settle();
+        EXPECT_EQ(edit.PopupVisible(), c.replacement != nullptr);
+        EXPECT_EQ(IsWindowVisible(second.Handle()) != FALSE, c.replacement != nullptr);
+        EXPECT_FALSE(IsWindowVisible(popup->Handle()));
+        edit.ClosePopup(false);
+    }
+
+    // An edit that goes takes its showing popup off the screen.
+    {
+        ComboEdit gone;
+        host.Build({{&gone, nullptr, {.Left = 8, .Top = 60, .Width = 233, .Height = 21, .Text = "C:\\"}}});
+        gone.SetPopup(popup.get());
+        gone.SetFocus();
+        gone.ShowPopup(false);
+        ASSERT_TRUE(IsWindowVisible(popup->Handle()));
+    }
+    EXPECT_FALSE(IsWindowVisible(popup->Handle()));
 }
 
 TEST_F(ComboEditTest, Screenshot) {

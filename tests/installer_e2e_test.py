@@ -5,8 +5,8 @@ administrator, an upgrade over an older client whose window is open and whose se
 service whose entry cannot be removed, a failed install, a stopped service and a cancelled setup.
 Each is checked through what a user's system holds afterwards: the files, the Start-menu group and
 its shortcuts, the uninstall entry, the client's settings, the service manager and the folder's
-access list. Leaves installer_intro.png, installer_setup.png, installer_changes.png,
-installer_progress.png and installer_finish.png in the working folder.
+access list. Leaves installer_intro.png, installer_setup.png, installer_long_folder.png,
+installer_changes.png, installer_progress.png and installer_finish.png in the working folder.
 
 Run by CTest inside tools/with_update_server.sh (a client started by the installer, and the
 client's service, talk to the stand-in server on 127.0.0.1):
@@ -44,6 +44,7 @@ SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell 
 FRESH = r"C:\Pellar Setup Test"
 OLD = r"C:\Pellar Old Test"
 NO_PARENT = r"C:\Pellar No Such Parent\Orvane"
+LONG_FOLDER = r"C:\Program Files\A folder with a rather long name\and another one below it\Orvane Pellar"
 # Rights that change a folder or what it holds.
 WRITE_RIGHTS = 0x00000002 | 0x00000004 | 0x00000010 | 0x00000040 | 0x00000100 | 0x00010000 | 0x00040000 | \
     0x00080000 | 0x10000000 | 0x40000000
@@ -280,6 +281,16 @@ class InstallerTest(unittest.TestCase):
         self.wait_page("Add Program Group")
         self.driver.set_text(INSTALLER, {"cclass": "Edit", "index": 0}, folder)
 
+    def assert_long_folder_shows_its_end(self, edit):
+        """A folder typed to the end of the edit and beyond: its end, where the caret is, stays
+        left of the folder button."""
+        self.driver.set_text(INSTALLER, edit, "")
+        self.driver.type(INSTALLER, edit, LONG_FOLDER)
+        self.driver.wait_until(lambda: self.driver.text(INSTALLER, edit) == LONG_FOLDER, "the long folder typed")
+        holder_left = self.driver.rect(INSTALLER, {"cclass": "PellarEditButtonHolder"})[0]
+        self.assertLessEqual(self.driver.caret(INSTALLER, edit)[2], holder_left)
+        self.shot("installer_long_folder.png")
+
     def finish(self):
         # The installer's desktop may stay for what the installer started: its window going is the end.
         self.driver.click(INSTALLER, {"text": "&Finish"})
@@ -365,6 +376,7 @@ class InstallerTest(unittest.TestCase):
         for box in ("Add Program Group", "Launch Orvane Pellar", "View Readme", "View Changes"):
             self.assertTrue(self.checked(box), box)
         self.shot("installer_setup.png")
+        self.assert_long_folder_shows_its_end(edit)
         self.driver.set_text(INSTALLER, edit, FRESH)
 
         self.next()

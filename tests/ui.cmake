@@ -111,6 +111,13 @@ foreach(unit control form application_end label button edit panel)
         WRAP ${CMAKE_CURRENT_SOURCE_DIR}/desktop_run.sh)
 endforeach()
 
+# A form row's handler declared without "{}" must not compile.
+if(NOT PELLAR_NATIVE)
+    add_test(NAME row_handler_compile_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/row_handler_compile_test.sh ${CMAKE_CXX_COMPILER}
+                     ${CMAKE_SOURCE_DIR})
+endif()
+
 pellar_add_test(clipboard_test SERIAL
     SOURCES clipboard_test.cpp
     LIBS pellar_ui)

@@ -112,6 +112,10 @@ class Driver:
     def rect(self, window, control=None):
         return tuple(int(v) for v in self.output("rect", window, control).split())
 
+    def caret(self, window, control=None):
+        """Where the caret of the window's thread is on the screen: left, top, right, bottom."""
+        return tuple(int(v) for v in self.output("caret", window, control).split())
+
     def text(self, window, control=None):
         return self.output("text", window, control)
 

@@ -112,11 +112,12 @@ private:
 // A handler of a form's row. Every row carries a field for every handler and most rows give
 // none, so an empty handler must cost the table nothing: its default constructor is trivial and
 // the field's "{}" clears it with the rest of the row. A given handler keeps its function on the
-// heap. Only for the fields of DesignedEvents, which are always value-initialised.
+// heap. A handler left uninitialised would delete whatever its memory held, so only the fields
+// of DesignedEvents may make an empty one, and the check below DesignedEvents makes sure that
+// each of them says "{}".
 template <class Function>
 class RowHandler {
 public:
-    RowHandler() = default;
     template <class Callable>
         requires(!std::is_same_v<std::remove_cvref_t<Callable>, RowHandler> &&
                  std::is_constructible_v<Function, Callable>)
@@ -127,12 +128,16 @@ public:
         std::swap(function_, copy.function_);
         return *this;
     }
-    ~RowHandler() { delete function_; }
+    // Constant too, for the check below DesignedEvents.
+    constexpr ~RowHandler() { delete function_; }
 
     explicit operator bool() const { return function_ && *function_; }
     operator const Function&() const { return function_ ? *function_ : Empty(); }
 
 private:
+    friend struct DesignedEvents;
+    RowHandler() = default;
+
     static const Function& Empty() {
         static const Function none;
         return none;
@@ -268,6 +273,13 @@ struct DesignedEvents {
     RowHandler<DrawCellEvent> OnDrawCell{};
     RowHandler<SelectCellEvent> OnSelectCell{};
 };
+
+// A row's events made without "{}" have no handlers either: a field that did not clear itself
+// would be read here before it was written, which the compiler refuses.
+static_assert([] {
+    DesignedEvents events;
+    return true;
+}());
 
 // A designed distance at `pixelsPerInch` (designed at 96).
 int ScaleDesigned(int value, int pixelsPerInch);

@@ -20,6 +20,7 @@
 //                           have to (no update region left), before a screenshot
 //   rect                    the window's (or the control's) rectangle on the screen: l t r b
 //   text                    the control's (or the window's) text
+//   caret                   where the caret of the control's thread is on the screen: l t r b
 //   state                   visible=0|1 enabled=0|1 checked=0|1|2 focused=0|1
 //   click [--mouse]         presses a button (BM_CLICK posted), or clicks the middle of the
 //                           control (or window) with the mouse
@@ -621,6 +622,12 @@ int Run(const Options& options) {
         return WaitPainted(target, options) ? kDone : kFailed;
     } else if (c == "rect") {
         printf("%s\n", RectText(target).c_str());
+    } else if (c == "caret") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(target, nullptr), &info) || !info.hwndCaret) return kFailed;
+        MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&info.rcCaret), 2);
+        printf("%ld %ld %ld %ld\n", info.rcCaret.left, info.rcCaret.top, info.rcCaret.right, info.rcCaret.bottom);
     } else if (c == "text") {
         printf("%s\n", TextOf(target).c_str());
     } else if (c == "state") {
