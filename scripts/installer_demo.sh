@@ -79,6 +79,7 @@ wine "$demo/tests/service_tool.exe" secret Password "$demo_password" || exit 1
 PYTHONPATH="$root/tests" python3 - "$demo" "$setup" <<'EOF'
 import json, os, subprocess, sys, time
 from window_driver import WineDesktop
+from wine_prefix import read_text
 
 demo, setup = sys.argv[1:3]
 installer = {"class": "TOrvaneInstaller", "title": "Installing Orvane Pellar v2.1.3"}
@@ -136,15 +137,7 @@ driver.close(notepad)
 log = os.path.join(demo, "wineprefix", "drive_c", "Program Files", "Orvane", "Pellar - root.log")
 
 
-def log_text():
-    try:
-        with open(log, encoding="latin-1") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
-
-
-driver.wait_until(lambda: driver.exists(client) or "***Logging ending.***" in log_text(), "the client", 60)
+driver.wait_until(lambda: driver.exists(client) or "***Logging ending.***" in read_text(log), "the client", 60)
 if driver.exists(client):
     say("the client's window is open; waiting for its updates at the stand-in server")
     driver.wait_until(lambda: any("pellarupdate.php" in json.dumps(r) for r in requests()), "an update request", 120)
@@ -176,12 +169,12 @@ say "the installed Pellar20.exe runs as the service OrvanePellarService"
 
 # The service's own address check (no other program asks with its agent) and the update request
 # after it, once the service has logged the update's reply.
-python3 - "$root/tools" "$demo/requests.jsonl" "$service_log" <<'EOF' || exit 1
+PYTHONPATH="$root/tests:$root/tools" python3 - "$demo/requests.jsonl" "$service_log" <<'EOF' || exit 1
 import sys, time
-sys.path.insert(0, sys.argv[1])
 from update_server import describe, read_records
+from wine_prefix import read_text
 
-record, service_log = sys.argv[2:4]
+record, service_log = sys.argv[1:3]
 
 
 def service_requests():
@@ -193,17 +186,9 @@ def service_requests():
     return None
 
 
-def log_text():
-    try:
-        with open(service_log, encoding="latin-1") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
-
-
 def logged(update):
     names = [line.split(":")[0] for line in (update["reply"] or "").split()]
-    return all(name + ": " in log_text() for name in names)
+    return all(name + ": " in read_text(service_log) for name in names)
 
 
 deadline = time.monotonic() + 120

@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_prefix  # noqa: E402
 from server_record import control, records as server_records, wait_for  # noqa: E402
 from window_driver import WineDesktop  # noqa: E402
-from wine_prefix import windows_path  # noqa: E402
+from wine_prefix import read_text, windows_path  # noqa: E402
 
 BUILD, SETUP, CLIENT, HELPERS, README = (sys.argv[1:6] if len(sys.argv) >= 6 else (None,) * 5)
 del sys.argv[1:6]
@@ -100,14 +100,6 @@ def service_state():
 def remove_service():
     tool("remove", check=False)
     wait_for(lambda: service_state() == "absent", 60, "the service to be gone")
-
-
-def read_text(path):
-    try:
-        with open(path, encoding="latin-1") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
 
 
 def read_bytes(path):

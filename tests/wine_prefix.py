@@ -29,6 +29,16 @@ def run(build, *args, check=True, timeout=120, env=None):
     return result
 
 
+def read_text(path):
+    """A text file that a program of the prefix writes (a log), in the programs' character set;
+    empty while it does not exist yet."""
+    try:
+        with open(path, encoding="latin-1") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
 def reg_values(build, key):
     """A key's values as {name: (type, text)}; None when the key is missing."""
     result = run(build, "reg", "query", key, check=False)
