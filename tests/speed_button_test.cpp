@@ -1,7 +1,8 @@
 // The speed button on real windows under Wine: presses and releases, groups, the repeat timer,
 // hot tracking of a flat button, the pictures of each state, the frames, the caption's alignment,
-// the drop-down menu, transparency, the modal result and the accelerator on a form, and a
-// screenshot of buttons in every state (speed_button.png in the working folder).
+// the drop-down menu, transparency, the modal result and the accelerator on a form, the pictures
+// made again when the form hears of new system colours, and a screenshot of buttons in every
+// state (speed_button.png in the working folder).
 #include "components/speed_button.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/at_scope_end.h"
 #include "gdi_test_support.h"
 #include "screen_shot.h"
 #include "test_form.h"
@@ -20,6 +22,7 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/graphics.h"
+#include "ui/panel.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 #include "user_input.h"
@@ -640,6 +643,49 @@ public:
         SetColor(color);
     }
 };
+
+// The system tells only top-level windows that its colours changed. A form passes that on to
+// every control inside it, so a button in a panel makes its pictures again in the new colours:
+// the disabled picture of a one-picture glyph is drawn in button highlight and shadow.
+class ColorsForm : public ui::Form {
+public:
+    ColorsForm()
+        : Form(nullptr, {.ClassName = "TSpeedButtonColorsForm", .Caption = "speed button colours", .Left = 480,
+                         .Top = 400, .Width = 160, .Height = 100, .StayOnTop = true}) {
+        Build({
+            {&Holder, this, {.Left = 8, .Top = 8, .Width = 60, .Height = 40}},
+            {&Button, &Holder, {.Left = 8, .Top = 8, .Width = 25, .Height = 25, .Enabled = false}},
+        });
+    }
+    ui::Panel Holder;
+    TSpeedButton Button;
+};
+
+TEST_F(SpeedButtonTest, AColourChangeToldToTheFormReachesTheButtonsPictures) {
+    static ColorsForm* form = new ColorsForm();  // one for the whole run, shown while needed
+    TSpeedButton& b = form->Button;
+    b.SetGlyph(static_cast<HBITMAP>(MakeGlyph({kGreen}).Get()));
+    form->Show();
+    const int element = COLOR_BTNSHADOW;
+    const COLORREF before = GetSysColor(element);
+    const COLORREF changed = before == RGB(0, 96, 160) ? RGB(160, 96, 0) : RGB(0, 96, 160);
+    EXPECT_EQ(PixelOf(b, 6, 6), before);  // the glyph's shadow, made now
+    {
+        // The system's colours are the whole prefix's: the test runs alone, and puts them back.
+        AtScopeEnd restore([&] {
+            SetSysColors(1, &element, &before);
+            SendMessageA(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        });
+        ASSERT_TRUE(SetSysColors(1, &element, &changed));
+        SendMessageA(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        b.Invalidate();
+        EXPECT_EQ(PixelOf(b, 23, 23), changed);  // the frame, drawn in the colours of now
+        EXPECT_EQ(PixelOf(b, 6, 6), changed);
+    }
+    b.Invalidate();
+    EXPECT_EQ(PixelOf(b, 6, 6), before);
+    form->Hide();
+}
 
 TEST_F(SpeedButtonTest, ATransparentButtonShowsItsParentBehind) {
     Panel panel(10, 10, 60, 40, ui::clYellow);
