@@ -82,8 +82,6 @@ TSpeedButton::TSpeedButton() {
 }
 
 TSpeedButton::TSpeedButton(HWND parent, int left, int top, int width, int height) : TSpeedButton() {
-    // The parent's font, as a control that follows its parent's.
-    if (ui::Control* owner = FromHandle(parent)) Font().Assign(owner->Font());
     ui::ControlArgs args;
     args.Place(parent, left, top, width, height);
     CreateHandle("PellarSpeedButton", args);

@@ -1,8 +1,8 @@
 // The speed button on real windows under Wine: presses and releases, groups, the repeat timer,
 // hot tracking of a flat button, the pictures of each state, the frames, the caption's alignment,
-// the drop-down menu, transparency, the modal result and the accelerator on a form, the pictures
-// made again when the form hears of new system colours, and a screenshot of buttons in every
-// state (speed_button.png in the working folder).
+// the drop-down menu, transparency, the parent's font, the modal result and the accelerator on a
+// form, the pictures made again when the form hears of new system colours, and a screenshot of
+// buttons in every state (speed_button.png in the working folder).
 #include "components/speed_button.h"
 
 #include <gtest/gtest.h>
@@ -643,6 +643,18 @@ public:
         SetColor(color);
     }
 };
+
+// A button made in a window of ours takes its parent's font, and keeps following it.
+TEST_F(SpeedButtonTest, TheButtonFollowsItsParentsFont) {
+    Panel panel(10, 10, 60, 40, ui::clYellow);
+    panel.Font().Assign(ui::FontData{.Name = "Arial", .Size = 12, .Style = ui::fsBold});
+    auto b = NewButton(5, 5, 25, 25, panel.Handle());
+    EXPECT_TRUE(b->ParentFont());
+    EXPECT_TRUE(b->Font().Data() == panel.Font().Data());
+    panel.Font().SetSize(14);
+    EXPECT_EQ(b->Font().Size(), 14);
+    EXPECT_EQ(b->Font().Name(), "Arial");
+}
 
 // The system tells only top-level windows that its colours changed. A form passes that on to
 // every control inside it, so a button in a panel makes its pictures again in the new colours:
