@@ -1,8 +1,9 @@
 // The speed button on real windows under Wine: presses and releases, groups, the repeat timer,
 // hot tracking of a flat button, the pictures of each state, the frames, the caption's alignment,
-// the drop-down menu, transparency, the parent's font, the modal result and the accelerator on a
-// form, the pictures made again when the form hears of new system colours, and a screenshot of
-// buttons in every state (speed_button.png in the working folder).
+// the drop-down menu, transparency, the parent's font, a button deleted by its own click, the
+// modal result and the accelerator on a form, the pictures made again when the form hears of new
+// system colours, and a screenshot of buttons in every state (speed_button.png in the working
+// folder).
 #include "components/speed_button.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,16 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/at_scope_end.h"
+#include "freed_memory.h"
 #include "gdi_test_support.h"
 #include "screen_shot.h"
 #include "test_form.h"
+#include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -697,6 +702,70 @@ TEST_F(SpeedButtonTest, AColourChangeToldToTheFormReachesTheButtonsPictures) {
     b.Invalidate();
     EXPECT_EQ(PixelOf(b, 6, 6), before);
     form->Hide();
+}
+
+// A click, a menu item or a repeated click may delete the button (a form it closes takes it
+// along). What is left of the button's handling then leaves the freed object alone, which the
+// freed memory's pattern (freed_memory.h) would turn into a crash.
+TEST_F(SpeedButtonTest, AClickMayDeleteTheButton) {
+    std::unique_ptr<TSpeedButton> b;
+    ui::PopupMenu menu;
+    menu.Add("Delete", [&b](ui::MenuItem&) { b.reset(); });
+    // Picks the item of the menu once it shows.
+    bool picked = false;
+    ui::Timer picker(10);
+    picker.OnTimer = [&picked](ui::Timer&) {
+        HWND m = FindWindowA("#32768", nullptr);
+        if (picked || !m || !IsWindowVisible(m)) return;
+        picked = true;
+        PostMessageA(m, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(m, WM_KEYDOWN, VK_RETURN, 0);
+    };
+    std::vector<std::string> reported;
+    ui::Application::Get().OnException = [&reported](const std::exception& e) { reported.push_back(e.what()); };
+    AtScopeEnd reportAsUsual([] { ui::Application::Get().OnException = nullptr; });
+    // The handler returns at once once the button is gone: its own storage went with it.
+    const std::function<void(ui::Control&)> deleteIt = [&b](ui::Control&) { b.reset(); };
+    const std::function<void(ui::Control&)> deleteAndFail = [&b](ui::Control&) {
+        b.reset();
+        throw std::runtime_error("the click failed");
+    };
+    const struct {
+        const char* what;
+        std::function<void(TSpeedButton&)> setUp;
+        std::function<void()> act;  // returns with the button gone, or pumps until it goes
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"an item of the drop-down menu", [&](TSpeedButton& x) { x.SetDropDownMenu(&menu); }, [&] { Press(*b); }, {}},
+        {"the click on release", [&](TSpeedButton& x) { x.OnClick = deleteIt; }, [&] { ClickOn(*b); }, {}},
+        {"a click of the repeat timer",
+         [&](TSpeedButton& x) {
+             x.SetAllowTimer(true);
+             x.OnClick = deleteIt;
+         },
+         [&] { Press(*b); },
+         {}},
+        {"a click of the repeat timer that fails",
+         [&](TSpeedButton& x) {
+             x.SetAllowTimer(true);
+             x.OnClick = deleteAndFail;
+         },
+         [&] { Press(*b); },
+         {"the click failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picked = false;
+        reported.clear();
+        b = NewButton(300, 10, 40, 25);
+        b->InitPause = 10;
+        c.setUp(*b);
+        const HWND window = b->Handle();
+        c.act();
+        EXPECT_TRUE(PumpUntil([&] { return !b && reported.size() == c.reports.size(); }));
+        EXPECT_EQ(reported, c.reports);
+        EXPECT_FALSE(IsWindow(window));
+    }
 }
 
 TEST_F(SpeedButtonTest, ATransparentButtonShowsItsParentBehind) {
