@@ -82,8 +82,6 @@ TSpeedButton::TSpeedButton() {
 }
 
 TSpeedButton::TSpeedButton(HWND parent, int left, int top, int width, int height) : TSpeedButton() {
-    // The parent's font, as a control that follows its parent's.
-    if (ui::Control* owner = FromHandle(parent)) Font().Assign(owner->Font());
     ui::ControlArgs args;
     args.Place(parent, left, top, width, height);
     CreateHandle("PellarSpeedButton", args);
@@ -223,12 +221,14 @@ LRESULT TSpeedButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;  // Paint covers every pixel
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
         // Not the base's release, which clicks on any release inside: this button clicks by the
         // rules of its press (FinishPress).
         if (GetCapture() == Handle()) ReleaseCapture();
+        const LifeWatch watch(*this);
         MouseUp(ui::MouseButton::Left, ReleaseShift(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return DefaultProc(msg, wParam, lParam);
+        return watch.Gone() ? 0 : DefaultProc(msg, wParam, lParam);
+    }
     case WM_ENABLE: {
         LRESULT result = Control::WndProc(msg, wParam, lParam);
         RefreshHover();
@@ -351,8 +351,10 @@ UINT TSpeedButton::CaptionAlignmentFlags() const {
 
 void TSpeedButton::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, int y) {
     if (pressHandling_) return;
+    // The handlers, and the menu's items, may delete the button.
+    const LifeWatch watch(*this);
     Control::MouseDown(button, shift, x, y);
-    if (!Enabled()) return;
+    if (watch.Gone() || !Enabled()) return;
     if (!mouseOver_) {
         mouseOver_ = true;
         Repaint();
@@ -367,10 +369,13 @@ void TSpeedButton::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x
     pressHandling_ = true;
     try {
         // A press that shows the menu is over at once and never clicks.
-        if (ShowMenu(true)) FinishPress(x, y);
+        if (ShowMenu(true)) {
+            if (watch.Gone()) return;
+            FinishPress(x, y);
+        }
         AfterPress();
     } catch (...) {
-        pressHandling_ = false;
+        if (!watch.Gone()) pressHandling_ = false;
         throw;
     }
     pressHandling_ = false;
@@ -398,8 +403,12 @@ void TSpeedButton::MouseMove(ui::ShiftState shift, int x, int y) {
 }
 
 void TSpeedButton::MouseUp(ui::MouseButton button, ui::ShiftState shift, int x, int y) {
+    // The handlers and the click may delete the button.
+    const LifeWatch watch(*this);
     Control::MouseUp(button, shift, x, y);
+    if (watch.Gone()) return;
     if (button == ui::MouseButton::Left) FinishPress(x, y);
+    if (watch.Gone()) return;
     if (repeatTimer_) repeatTimer_->SetEnabled(false);
     RefreshHover();
 }
@@ -503,10 +512,12 @@ void TSpeedButton::StartRepeat() {
 void TSpeedButton::RepeatTick() {
     repeatTimer_->SetInterval(RepeatInterval);
     if (drawingState_ != ButtonState::Down || GetCapture() != Handle()) return;
+    // The click may delete the button, and this timer with it.
+    const LifeWatch watch(*this);
     try {
         Click();
     } catch (...) {
-        if (repeatTimer_) repeatTimer_->SetEnabled(false);
+        if (!watch.Gone() && repeatTimer_) repeatTimer_->SetEnabled(false);
         throw;
     }
 }

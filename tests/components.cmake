@@ -97,11 +97,14 @@ pellar_add_test(speed_button_layout_test NATIVE
 pellar_add_test(window_utils_test SERIAL
     SOURCES window_utils_test.cpp
     LIBS pellar_components)
-# Takes speed_button.png of buttons in every state.
+# Takes speed_button.png of buttons in every state. It changes a system colour for a moment:
+# under Wine that reaches the whole prefix (a program started meanwhile keeps the changed colour,
+# and every top-level window is told), so no other test runs beside it.
 pellar_add_test(speed_button_test SERIAL
     SOURCES speed_button_test.cpp
     LIBS pellar_components
     WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
+set_tests_properties(speed_button_test PROPERTIES RUN_SERIAL TRUE)
 
 # The folder browser and the directory edit: their arithmetic natively, the widgets under Wine.
 foreach(unit path_names combo_edit_layout)

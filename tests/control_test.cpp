@@ -16,6 +16,7 @@
 #include "ui/graphics.h"
 #include "ui/image_list.h"
 #include "ui/popup_menu.h"
+#include "freed_memory.h"
 #include "ui/timer.h"
 #include "user_input.h"
 #include "test_form.h"
@@ -133,6 +134,40 @@ TEST_F(ControlTest, MouseEventsComeInOrder) {
         probe->log.clear();
         for (size_t i = 0; i < c.messages.size(); ++i) SendMessageA(probe->Handle(), c.messages[i], 0, c.points[i]);
         EXPECT_EQ(probe->log, c.expected);
+    }
+}
+
+// A handler may delete its control (a click that closes the window that holds it). The rest of
+// the message's handling then leaves the freed object alone, which the freed memory's pattern
+// (freed_memory.h) would turn into a crash.
+TEST_F(ControlTest, AHandlerMayDeleteItsControl) {
+    using Arm = void (*)(Probe& probe, std::unique_ptr<Probe>& owner);
+    const struct {
+        const char* what;
+        std::vector<UINT> messages;
+        Arm arm;
+    } cases[] = {
+        {"the press", {WM_LBUTTONDOWN},
+         [](Probe& p, std::unique_ptr<Probe>& owner) {
+             p.OnMouseDown = [&owner](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) { owner.reset(); };
+         }},
+        {"the double click", {WM_LBUTTONDBLCLK},
+         [](Probe& p, std::unique_ptr<Probe>& owner) { p.OnDblClick = [&owner](ui::Control&) { owner.reset(); }; }},
+        {"the click", {WM_LBUTTONDOWN, WM_LBUTTONUP},
+         [](Probe& p, std::unique_ptr<Probe>& owner) { p.OnClick = [&owner](ui::Control&) { owner.reset(); }; }},
+        {"the release", {WM_LBUTTONDOWN, WM_LBUTTONUP},
+         [](Probe& p, std::unique_ptr<Probe>& owner) {
+             p.OnMouseUp = [&owner](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) { owner.reset(); };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!probe) probe = std::make_unique<Probe>(form.Handle());
+        c.arm(*probe, probe);
+        const HWND window = probe->Handle();
+        for (UINT msg : c.messages) SendMessageA(window, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, At(5, 5));
+        EXPECT_EQ(probe, nullptr);
+        EXPECT_FALSE(IsWindow(window));
     }
 }
 

@@ -1,7 +1,9 @@
 // The speed button on real windows under Wine: presses and releases, groups, the repeat timer,
 // hot tracking of a flat button, the pictures of each state, the frames, the caption's alignment,
-// the drop-down menu, transparency, the modal result and the accelerator on a form, and a
-// screenshot of buttons in every state (speed_button.png in the working folder).
+// the drop-down menu, transparency, the parent's font, a button deleted by its own click, the
+// modal result and the accelerator on a form, the pictures made again when the form hears of new
+// system colours, and a screenshot of buttons in every state (speed_button.png in the working
+// folder).
 #include "components/speed_button.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +13,21 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "base/at_scope_end.h"
+#include "freed_memory.h"
 #include "gdi_test_support.h"
 #include "screen_shot.h"
 #include "test_form.h"
+#include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/graphics.h"
+#include "ui/panel.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 #include "user_input.h"
@@ -640,6 +648,125 @@ public:
         SetColor(color);
     }
 };
+
+// A button made in a window of ours takes its parent's font, and keeps following it.
+TEST_F(SpeedButtonTest, TheButtonFollowsItsParentsFont) {
+    Panel panel(10, 10, 60, 40, ui::clYellow);
+    panel.Font().Assign(ui::FontData{.Name = "Arial", .Size = 12, .Style = ui::fsBold});
+    auto b = NewButton(5, 5, 25, 25, panel.Handle());
+    EXPECT_TRUE(b->ParentFont());
+    EXPECT_TRUE(b->Font().Data() == panel.Font().Data());
+    panel.Font().SetSize(14);
+    EXPECT_EQ(b->Font().Size(), 14);
+    EXPECT_EQ(b->Font().Name(), "Arial");
+}
+
+// The system tells only top-level windows that its colours changed. A form passes that on to
+// every control inside it, so a button in a panel makes its pictures again in the new colours:
+// the disabled picture of a one-picture glyph is drawn in button highlight and shadow.
+class ColorsForm : public ui::Form {
+public:
+    ColorsForm()
+        : Form(nullptr, {.ClassName = "TSpeedButtonColorsForm", .Caption = "speed button colours", .Left = 480,
+                         .Top = 400, .Width = 160, .Height = 100, .StayOnTop = true}) {
+        Build({
+            {&Holder, this, {.Left = 8, .Top = 8, .Width = 60, .Height = 40}},
+            {&Button, &Holder, {.Left = 8, .Top = 8, .Width = 25, .Height = 25, .Enabled = false}},
+        });
+    }
+    ui::Panel Holder;
+    TSpeedButton Button;
+};
+
+TEST_F(SpeedButtonTest, AColourChangeToldToTheFormReachesTheButtonsPictures) {
+    static ColorsForm* form = new ColorsForm();  // one for the whole run, shown while needed
+    TSpeedButton& b = form->Button;
+    b.SetGlyph(static_cast<HBITMAP>(MakeGlyph({kGreen}).Get()));
+    form->Show();
+    const int element = COLOR_BTNSHADOW;
+    const COLORREF before = GetSysColor(element);
+    const COLORREF changed = before == RGB(0, 96, 160) ? RGB(160, 96, 0) : RGB(0, 96, 160);
+    EXPECT_EQ(PixelOf(b, 6, 6), before);  // the glyph's shadow, made now
+    {
+        // The system's colours are the whole prefix's: the test runs alone, and puts them back.
+        AtScopeEnd restore([&] {
+            SetSysColors(1, &element, &before);
+            SendMessageA(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        });
+        ASSERT_TRUE(SetSysColors(1, &element, &changed));
+        SendMessageA(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        b.Invalidate();
+        EXPECT_EQ(PixelOf(b, 23, 23), changed);  // the frame, drawn in the colours of now
+        EXPECT_EQ(PixelOf(b, 6, 6), changed);
+    }
+    b.Invalidate();
+    EXPECT_EQ(PixelOf(b, 6, 6), before);
+    form->Hide();
+}
+
+// A click, a menu item or a repeated click may delete the button (a form it closes takes it
+// along). What is left of the button's handling then leaves the freed object alone, which the
+// freed memory's pattern (freed_memory.h) would turn into a crash.
+TEST_F(SpeedButtonTest, AClickMayDeleteTheButton) {
+    std::unique_ptr<TSpeedButton> b;
+    ui::PopupMenu menu;
+    menu.Add("Delete", [&b](ui::MenuItem&) { b.reset(); });
+    // Picks the item of the menu once it shows.
+    bool picked = false;
+    ui::Timer picker(10);
+    picker.OnTimer = [&picked](ui::Timer&) {
+        HWND m = FindWindowA("#32768", nullptr);
+        if (picked || !m || !IsWindowVisible(m)) return;
+        picked = true;
+        PostMessageA(m, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(m, WM_KEYDOWN, VK_RETURN, 0);
+    };
+    std::vector<std::string> reported;
+    ui::Application::Get().OnException = [&reported](const std::exception& e) { reported.push_back(e.what()); };
+    AtScopeEnd reportAsUsual([] { ui::Application::Get().OnException = nullptr; });
+    // The handler returns at once once the button is gone: its own storage went with it.
+    const std::function<void(ui::Control&)> deleteIt = [&b](ui::Control&) { b.reset(); };
+    const std::function<void(ui::Control&)> deleteAndFail = [&b](ui::Control&) {
+        b.reset();
+        throw std::runtime_error("the click failed");
+    };
+    const struct {
+        const char* what;
+        std::function<void(TSpeedButton&)> setUp;
+        std::function<void()> act;  // returns with the button gone, or pumps until it goes
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"an item of the drop-down menu", [&](TSpeedButton& x) { x.SetDropDownMenu(&menu); }, [&] { Press(*b); }, {}},
+        {"the click on release", [&](TSpeedButton& x) { x.OnClick = deleteIt; }, [&] { ClickOn(*b); }, {}},
+        {"a click of the repeat timer",
+         [&](TSpeedButton& x) {
+             x.SetAllowTimer(true);
+             x.OnClick = deleteIt;
+         },
+         [&] { Press(*b); },
+         {}},
+        {"a click of the repeat timer that fails",
+         [&](TSpeedButton& x) {
+             x.SetAllowTimer(true);
+             x.OnClick = deleteAndFail;
+         },
+         [&] { Press(*b); },
+         {"the click failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picked = false;
+        reported.clear();
+        b = NewButton(300, 10, 40, 25);
+        b->InitPause = 10;
+        c.setUp(*b);
+        const HWND window = b->Handle();
+        c.act();
+        EXPECT_TRUE(PumpUntil([&] { return !b && reported.size() == c.reports.size(); }));
+        EXPECT_EQ(reported, c.reports);
+        EXPECT_FALSE(IsWindow(window));
+    }
+}
 
 TEST_F(SpeedButtonTest, ATransparentButtonShowsItsParentBehind) {
     Panel panel(10, 10, 60, 40, ui::clYellow);

@@ -5,29 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "components/icon_file.h"
+#include "freed_memory.h"
 #include "pump.h"
 #include "ui/application.h"
 #include "ui/timer.h"
-
-// Freed memory is overwritten at once, as a checking heap does: code that goes on with an object
-// after a handler freed it fails loudly instead of reading what happened to be left there.
-void* operator new(size_t size) {
-    if (void* p = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    std::memset(p, 0xDD, HeapSize(GetProcessHeap(), 0, p));
-    HeapFree(GetProcessHeap(), 0, p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 

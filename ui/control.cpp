@@ -112,6 +112,7 @@ Control::Control() {
 }
 
 Control::~Control() {
+    for (LifeWatch* watch = lifeWatches_; watch; watch = watch->outer_) watch->control_ = nullptr;
     hintTip_.reset();
     if (hwnd_) {
         HWND hwnd = hwnd_;
@@ -121,6 +122,14 @@ Control::~Control() {
         hwnd_ = nullptr;
         DestroyWindow(hwnd);
     }
+}
+
+Control::LifeWatch::LifeWatch(Control& control) : control_(&control), outer_(control.lifeWatches_) {
+    control.lifeWatches_ = this;
+}
+
+Control::LifeWatch::~LifeWatch() {
+    if (control_) control_->lifeWatches_ = outer_;
 }
 
 Control* Control::FromHandle(HWND hwnd) {
@@ -446,6 +455,8 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
     const ShiftState shift = ShiftFromKeys(wParam);
     // A system control (a button) captures and clicks by its own rules, reported to its parent.
     const bool ownsMouse = systemProc_ == nullptr;
+    // A handler may delete the control, and its window with it: then the message ends there.
+    const LifeWatch watch(*this);
     switch (msg) {
     case WM_MOUSEMOVE:
         if (mouseWindow != hwnd_) {
@@ -469,6 +480,7 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (PtInRect(&r, pt) && WindowFromPoint(cursor) == hwnd_) {
                 mouseInside_ = true;
                 MouseEnter();
+                if (watch.Gone()) return 0;
             }
         }
         MouseMove(shift, x, y);
@@ -492,6 +504,7 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
                              : msg == WM_RBUTTONDBLCLK ? MouseButton::Right
                                                        : MouseButton::Middle;
         if (button == MouseButton::Left && ownsMouse) DblClick();
+        if (watch.Gone()) return 0;
         MouseDown(button, shift | ssDouble, x, y);
         break;
     }
@@ -507,6 +520,7 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
             RECT r = ClientRect();
             POINT pt{x, y};
             if (PtInRect(&r, pt)) Click();
+            if (watch.Gone()) return 0;
         }
         MouseUp(button, shift, x, y);
         break;
@@ -514,6 +528,7 @@ LRESULT Control::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
+    if (watch.Gone()) return 0;
     // After the control's own handling, so a hint changed by this very move is the one shown.
     if (hintTip_) hintTip_->Relay(msg, wParam, lParam);
     return DefaultProc(msg, wParam, lParam);

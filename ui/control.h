@@ -211,6 +211,23 @@ public:
 protected:
     Control();
 
+    // Kept on the stack by code that goes on with the control after running a handler: the
+    // handler may have deleted the control (a click that closes what holds it), and then
+    // Gone says so and nothing of the control may be touched.
+    class LifeWatch {
+    public:
+        explicit LifeWatch(Control& control);
+        ~LifeWatch();
+        LifeWatch(const LifeWatch&) = delete;
+        LifeWatch& operator=(const LifeWatch&) = delete;
+        bool Gone() const { return control_ == nullptr; }
+
+    private:
+        friend class Control;
+        Control* control_;
+        LifeWatch* outer_;  // the control's watch in an outer frame
+    };
+
     // Registers (once per name) a window class of our own and creates the window.
     void CreateHandle(const char* className, const ControlArgs& args);
     // Creates a window of a system class (button, list view...) and takes over its messages.
@@ -323,6 +340,7 @@ private:
     bool clicked_ = false;
     bool trackingLeave_ = false;
     bool mouseInside_ = false;
+    LifeWatch* lifeWatches_ = nullptr;  // the innermost one on the stack
 
     // Lets go of the popup menu when the menu goes first (apart from the control's own free
     // notifications, which derived controls handle).

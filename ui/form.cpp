@@ -107,6 +107,11 @@ void ForEachDescendant(HWND parent, const std::function<void(Control&)>& action)
     EnumChildWindows(parent, VisitControl, reinterpret_cast<LPARAM>(&action));
 }
 
+BOOL CALLBACK TellColorChange(HWND hwnd, LPARAM) {
+    SendMessageA(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
+
 // A character the dialog manager would take as a mnemonic: Alt and a key, or a key typed where
 // the focus asks for no characters.
 bool IsDialogChar(MSG& msg) {
@@ -521,6 +526,12 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_WINDOWPOSCHANGING:
         KeepInConstraints(*reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_SYSCOLORCHANGE:
+        // The system tells top-level windows only; controls keep pictures in the old colours
+        // (a speed button's glyph), and system controls their brushes. Every window inside is
+        // told, since a control need not pass it on to its own children (an edit does not).
+        EnumChildWindows(Handle(), TellColorChange, 0);
         break;
     case WM_MOUSEWHEEL:
         if (wheelOffered) return DefaultProc(msg, wParam, lParam);
