@@ -104,7 +104,9 @@ pellar_add_test(speed_button_test SERIAL
     SOURCES speed_button_test.cpp
     LIBS pellar_components
     WRAP ${CMAKE_CURRENT_SOURCE_DIR}/screenshots.sh)
-set_tests_properties(speed_button_test PROPERTIES RUN_SERIAL TRUE)
+if(NOT PELLAR_NATIVE)
+    set_tests_properties(speed_button_test PROPERTIES RUN_SERIAL TRUE)
+endif()
 
 # The folder browser and the directory edit: their arithmetic natively, the widgets under Wine.
 foreach(unit path_names combo_edit_layout)

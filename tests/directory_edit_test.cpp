@@ -923,13 +923,15 @@ TEST_F(DirectoryEditTest, Screenshot) {
         {&disabled, nullptr, {.Left = 8, .Top = 128, .Width = 233, .Height = 21, .Text = "disabled", .Enabled = false}},
         {&readOnly, nullptr, {.Left = 8, .Top = 158, .Width = 233, .Height = 21, .Text = "read-only", .ReadOnly = true}},
     });
-    // The installer's edit shows the two-glyph folder; here the default picture twice over stands in.
+    // The installer's edit shows the two-glyph folder; here the default picture twice over stands
+    // in, on the magenta that the pictures take for transparent.
     ui::UniqueGdiObject two(CreateBitmap(32, 16, 1, 32, nullptr));
     {
         ui::UniqueMemoryDc from(CreateCompatibleDC(nullptr)), to(CreateCompatibleDC(nullptr));
         HGDIOBJ oldFrom = SelectObject(from.Get(), glyph.Get()), oldTo = SelectObject(to.Get(), two.Get());
         RECT all{0, 0, 32, 16};
-        FillRect(to.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ui::UniqueGdiObject magenta(CreateSolidBrush(RGB(255, 0, 255)));
+        FillRect(to.Get(), &all, static_cast<HBRUSH>(magenta.Get()));
         BitBlt(to.Get(), 0, 1, 15, 13, from.Get(), 0, 0, SRCCOPY);
         BitBlt(to.Get(), 16, 1, 15, 13, from.Get(), 0, 0, NOTSRCCOPY);
         SelectObject(from.Get(), oldFrom);
