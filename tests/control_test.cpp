@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "freed_memory.h"
 #include "ui/application.h"
 #include "ui/cursors.h"
 #include "ui/graphics.h"
 #include "ui/image_list.h"
 #include "ui/popup_menu.h"
-#include "freed_memory.h"
 #include "ui/timer.h"
 #include "user_input.h"
 #include "test_form.h"

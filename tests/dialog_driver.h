@@ -49,10 +49,19 @@ inline HWND WaitForDialog(DWORD thread, HWND except = nullptr, bool inFront = tr
     return nullptr;
 }
 
+// Whether `condition`, asked every 10 ms, held within a minute: for what another thread's windows
+// or handlers do.
+inline bool WaitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < kPatienceSteps; ++i) {
+        if (condition()) return true;
+        Sleep(10);
+    }
+    return condition();
+}
+
 // Whether the window went away within a minute.
 inline bool WaitGone(HWND hwnd) {
-    for (int i = 0; i < kPatienceSteps && IsWindow(hwnd); ++i) Sleep(10);
-    return !IsWindow(hwnd);
+    return WaitUntil([hwnd] { return !IsWindow(hwnd); });
 }
 
 // Cancels a dialog that the script could not end, so the test fails instead of waiting for ever;
@@ -84,11 +93,7 @@ inline std::string SelectedTreeItem(HWND dialog) {
 
 // Whether the dialog's tree selected the item of that text within a minute.
 inline bool WaitTreeSelection(HWND dialog, const std::string& text) {
-    for (int i = 0; i < kPatienceSteps; ++i) {
-        if (SelectedTreeItem(dialog) == text) return true;
-        Sleep(10);
-    }
-    return false;
+    return WaitUntil([&] { return SelectedTreeItem(dialog) == text; });
 }
 
 // Runs a script beside the test thread; the destructor waits for its end.

@@ -332,8 +332,7 @@ TEST_F(DirectoryEditTest, TheBrowserStartsOnTheTextAndItsChoiceBecomesTheText) {
     // An empty text and no start folder: the browser starts at the drive's root; Cancel leaves the text.
     std::string start;
     RunDialog(edit, [&](HWND browser) {
-        for (int i = 0; i < dialog_driver::kPatienceSteps && start.empty(); ++i, Sleep(10))
-            start = dialog_driver::SelectedTreeItem(browser);
+        dialog_driver::WaitUntil([&] { return !(start = dialog_driver::SelectedTreeItem(browser)).empty(); });
         PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(start.substr(start.size() - std::min<size_t>(start.size(), 4)), "(C:)");

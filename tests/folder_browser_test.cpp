@@ -53,11 +53,7 @@ RECT ClientBounds(HWND dialog, HWND child) {
 
 // Waits (from the driver's thread) until the browser's OK button is enabled or not.
 bool OkBecomes(HWND dialog, bool enabled) {
-    for (int i = 0; i < dialog_driver::kPatienceSteps; ++i) {
-        if ((IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE) == enabled) return true;
-        Sleep(10);  // polling the other thread's window
-    }
-    return false;
+    return dialog_driver::WaitUntil([&] { return (IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE) == enabled; });
 }
 
 // The folder the tree's root, the desktop, stands for.
@@ -85,8 +81,7 @@ public:
 
     // Waits (from the driver's thread) until `count` errors were reported.
     bool WaitFor(int count) const {
-        for (int i = 0; i < dialog_driver::kPatienceSteps && count_ < count; ++i) Sleep(10);
-        return count_ >= count;
+        return dialog_driver::WaitUntil([&] { return count_ >= count; });
     }
 
     // Read on the test thread once the browser has ended.
@@ -329,7 +324,7 @@ TEST_F(FolderBrowserTest, AHelpContextWithAHandlerAddsAHelpButtonBesideTheOthers
                 seen.helpRect = ClientBounds(browser, seen.help);
                 seen.firstButtonRect = ClientBounds(browser, FirstButton(browser));
                 PostMessageA(seen.help, BM_CLICK, 0, 0);
-                for (int i = 0; i < dialog_driver::kPatienceSteps && helpAsked == 0; ++i) Sleep(10);
+                dialog_driver::WaitUntil([&] { return helpAsked != 0; });
             }
             Press(browser, IDCANCEL);
         };

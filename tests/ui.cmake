@@ -111,11 +111,13 @@ foreach(unit control form application_end label button edit panel)
         WRAP ${CMAKE_CURRENT_SOURCE_DIR}/desktop_run.sh)
 endforeach()
 
-# A form row's handler declared without "{}" must not compile.
+# A form row's handler declared without "{}" must not compile (compiled as the program is).
 if(NOT PELLAR_NATIVE)
+    get_directory_property(definitions COMPILE_DEFINITIONS)
+    list(TRANSFORM definitions PREPEND -D)
     add_test(NAME row_handler_compile_test
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/row_handler_compile_test.sh ${CMAKE_CXX_COMPILER}
-                     ${CMAKE_SOURCE_DIR})
+                     ${CMAKE_SOURCE_DIR} ${definitions})
 endif()
 
 pellar_add_test(clipboard_test SERIAL
